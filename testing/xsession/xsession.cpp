@@ -1,0 +1,272 @@
+#include "xsession.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace std::chrono_literals;
+
+XSession::XSession()
+    : XSession(Options {})
+{
+}
+
+XSession::XSession(Options options)
+{
+    startServer(options);
+}
+
+XSession::~XSession()
+{
+    // Programs first, so none of them sees its display vanish and reports it.
+    for (auto& program : m_programs) {
+        if (program->state() != QProcess::NotRunning) {
+            program->kill();
+            program->waitForFinished(5000);
+        }
+    }
+    m_programs.clear();
+    if (m_server && m_server->state() != QProcess::NotRunning) {
+        m_server->terminate();
+        if (!m_server->waitForFinished(5000)) {
+            m_server->kill();
+            m_server->waitForFinished(5000);
+        }
+    }
+}
+
+void XSession::startServer(Options options)
+{
+    // -displayfd 1 lets the server pick a free display and print its number, so parallel
+    // test binaries never race for the same one.
+    m_server = std::make_unique<QProcess>();
+    m_server->setProcessChannelMode(QProcess::SeparateChannels);
+    m_server->start(QStringLiteral("Xvfb"),
+                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                     QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+                     QStringLiteral("0"),
+                     QStringLiteral("%1x%2x24").arg(options.width).arg(options.height)});
+    if (!m_server->waitForStarted(5000)) {
+        ADD_FAILURE() << "Xvfb did not start: " << m_server->errorString().toStdString();
+        return;
+    }
+    QByteArray number;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!number.contains('\n') && std::chrono::steady_clock::now() < deadline) {
+        m_server->waitForReadyRead(200);
+        number += m_server->readAllStandardOutput();
+    }
+    if (!number.contains('\n')) {
+        ADD_FAILURE() << "Xvfb printed no display number: "
+                      << m_server->readAllStandardError().toStdString();
+        return;
+    }
+    m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+
+    QDir home(m_home.path());
+    for (const char* folder : {"config", "data", "cache", "runtime"})
+        home.mkpath(QString::fromLatin1(folder));
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+bool XSession::isRunning() const
+{
+    return m_server && m_server->state() == QProcess::Running && !m_display.isEmpty();
+}
+
+QString XSession::homeDir() const
+{
+    return m_home.path();
+}
+
+QString XSession::configDir() const
+{
+    return m_home.filePath(QStringLiteral("config"));
+}
+
+QProcessEnvironment XSession::environment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Nothing of the developer's own desktop may leak into a test.
+    for (const char* name : {"WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
+                             "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "SESSION_MANAGER"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    environment.insert(QStringLiteral("HOME"), m_home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    return environment;
+}
+
+QProcess* XSession::start(const QString& program, const QStringList& arguments,
+                          const QString& workingDirectory,
+                          const QProcessEnvironment& extraEnvironment)
+{
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = this->environment();
+    for (const QString& name : extraEnvironment.keys())
+        environment.insert(name, extraEnvironment.value(name));
+    process->setProcessEnvironment(environment);
+    process->setWorkingDirectory(workingDirectory.isEmpty() ? m_home.path() : workingDirectory);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(program, arguments);
+    if (!process->waitForStarted(5000))
+        ADD_FAILURE() << "could not start " << program.toStdString();
+    m_programs.push_back(std::move(process));
+    return m_programs.back().get();
+}
+
+std::optional<int> XSession::waitForExit(QProcess* process, std::chrono::milliseconds timeout)
+{
+    if (process->state() != QProcess::NotRunning
+        && !process->waitForFinished(static_cast<int>(timeout.count())))
+        return std::nullopt;
+    if (process->exitStatus() != QProcess::NormalExit)
+        return 128 + SIGKILL;
+    return process->exitCode();
+}
+
+XSession::ToolResult XSession::tool(const QString& program, const QStringList& arguments,
+                                    std::chrono::milliseconds timeout) const
+{
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(program, arguments);
+    ToolResult result;
+    if (!process.waitForStarted(5000)) {
+        ADD_FAILURE() << "could not run " << program.toStdString();
+        return result;
+    }
+    if (!process.waitForFinished(static_cast<int>(timeout.count()))) {
+        process.kill();
+        process.waitForFinished(2000);
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.output = QString::fromUtf8(process.readAllStandardOutput());
+    return result;
+}
+
+QStringList XSession::findWindows(const QString& titlePattern) const
+{
+    const ToolResult result = tool(QStringLiteral("xdotool"),
+                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--name"),
+                                    QStringLiteral("^(%1)$").arg(titlePattern)});
+    return result.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString XSession::waitForWindow(const QString& titlePattern, std::chrono::milliseconds timeout) const
+{
+    QString found;
+    waitUntil([&] {
+        const QStringList windows = findWindows(titlePattern);
+        if (!windows.isEmpty())
+            found = windows.first();
+        return !found.isEmpty();
+    }, timeout);
+    return found;
+}
+
+bool XSession::waitForNoWindow(const QString& titlePattern, std::chrono::milliseconds timeout) const
+{
+    return waitUntil([&] { return findWindows(titlePattern).isEmpty(); }, timeout);
+}
+
+static int numberAfter(const QString& text, const QString& label)
+{
+    const QRegularExpression pattern(QRegularExpression::escape(label) + QStringLiteral(R"(\s*(-?\d+))"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+QRect XSession::geometry(const QString& windowId) const
+{
+    const QString info = tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId}).output;
+    return QRect(numberAfter(info, QStringLiteral("Absolute upper-left X:")),
+                 numberAfter(info, QStringLiteral("Absolute upper-left Y:")),
+                 numberAfter(info, QStringLiteral("Width:")),
+                 numberAfter(info, QStringLiteral("Height:")));
+}
+
+std::vector<QRect> XSession::shapeRectangles(const QString& windowId) const
+{
+    // xwininfo -shape lists "Bounding shape extents" and, for shaped windows, the
+    // rectangles only through the X SHAPE query; xdotool has none. We use the extents
+    // output of "xwininfo -shape" and leave per-rectangle checks to pixel tests.
+    const QString info = tool(QStringLiteral("xwininfo"),
+                              {QStringLiteral("-shape"), QStringLiteral("-id"), windowId}).output;
+    std::vector<QRect> rectangles;
+    const QRegularExpression pattern(
+        QStringLiteral(R"(Bounding shape extents:\s*(-?\d+)x(-?\d+)\+(-?\d+)\+(-?\d+))"));
+    const QRegularExpressionMatch match = pattern.match(info);
+    if (match.hasMatch())
+        rectangles.emplace_back(match.captured(3).toInt(), match.captured(4).toInt(),
+                                match.captured(1).toInt(), match.captured(2).toInt());
+    return rectangles;
+}
+
+void XSession::movePointer(int x, int y) const
+{
+    tool(QStringLiteral("xdotool"),
+         {QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
+}
+
+void XSession::movePointerLikeMouse(int x, int y) const
+{
+    tool(QStringLiteral("xte"), {QStringLiteral("mousemove %1 %2").arg(x).arg(y)});
+}
+
+void XSession::click(int button) const
+{
+    tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::number(button)});
+}
+
+void XSession::press(int button) const
+{
+    tool(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QString::number(button)});
+}
+
+void XSession::release(int button) const
+{
+    tool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QString::number(button)});
+}
+
+void XSession::key(const QString& keySequence) const
+{
+    tool(QStringLiteral("xdotool"), {QStringLiteral("key"), keySequence});
+}
+
+QPoint XSession::pointer() const
+{
+    const QString location = tool(QStringLiteral("xdotool"),
+                                  {QStringLiteral("getmouselocation"), QStringLiteral("--shell")}).output;
+    return QPoint(numberAfter(location, QStringLiteral("X=")), numberAfter(location, QStringLiteral("Y=")));
+}
+
+QString XSession::clipboardText() const
+{
+    return tool(QStringLiteral("xclip"),
+                {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
+                3s).output;
+}
+
+QImage XSession::screenshot() const
+{
+    QProcess shot;
+    shot.setProcessEnvironment(environment());
+    shot.start(QStringLiteral("sh"),
+               {QStringLiteral("-c"), QStringLiteral("xwd -root -silent | convert xwd:- png:-")});
+    if (!shot.waitForFinished(15000))
+        return {};
+    return QImage::fromData(shot.readAllStandardOutput(), "PNG");
+}
