@@ -77,7 +77,12 @@ TickOutcome GazeTracker::Step(std::int32_t pointerX, std::int32_t pointerY)
     if (targetX == LeftEyeCentreX || targetX == RightEyeCentreX)
         return {};
 
-    return { TickOutcome::Kind::OpenEyes,
-        ComputeEyePose(targetX, targetY, LeftEyeCentreX),
-        ComputeEyePose(targetX, targetY, RightEyeCentreX) };
+    if (!m_hasKeptPoses || targetX != m_keptTargetX || targetY != m_keptTargetY) {
+        m_keptLeft = ComputeEyePose(targetX, targetY, LeftEyeCentreX);
+        m_keptRight = ComputeEyePose(targetX, targetY, RightEyeCentreX);
+        m_keptTargetX = targetX;
+        m_keptTargetY = targetY;
+        m_hasKeptPoses = true;
+    }
+    return { TickOutcome::Kind::OpenEyes, m_keptLeft, m_keptRight };
 }

@@ -30,4 +30,13 @@ struct GazeTracker {
     EyeRandom random;
 
     TickOutcome Step(std::int32_t pointerX, std::int32_t pointerY);
+
+private:
+    // The pointer rests most of the time, and then every tick asks for the poses of the same
+    // target again; they are kept rather than recomputed with six trigonometric calls.
+    EyePose m_keptLeft;
+    EyePose m_keptRight;
+    std::int32_t m_keptTargetX = 0;
+    std::int32_t m_keptTargetY = 0;
+    bool m_hasKeptPoses = false;
 };

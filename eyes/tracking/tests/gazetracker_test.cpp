@@ -63,6 +63,28 @@ INSTANTIATE_TEST_SUITE_P(Pointers, FirstTickTest,
         FirstTickCase { "BottomRightCornerOfTheWindow", { 190, 218 }, { 6, 7, 3 }, { 4, 9, 3 } }),
     [](const testing::TestParamInfo<FirstTickCase>& info) { return info.param.name; });
 
+TEST(GazeTrackerTest, PointerOnTheStartingTargetRestsButIsDrawn)
+{
+    // The last target starts at (0, 0), so a pointer there rests from the first tick on.
+    GazeTracker tracker;
+    const TickOutcome expected { Kind::OpenEyes, { -7, -6, 6 }, { -8, -5, 6 } };
+    EXPECT_EQ(tracker.Step(0, 0), expected);
+    EXPECT_EQ(tracker.stillCount, 1);
+    EXPECT_EQ(tracker.Step(0, 0), expected);
+    EXPECT_EQ(tracker.stillCount, 2);
+}
+
+TEST(GazeTrackerTest, ReturningPointerGetsItsOwnPosesAgain)
+{
+    GazeTracker tracker;
+    const TickOutcome atA { Kind::OpenEyes, { 8, 4, 2 }, { 8, 5, 2 } };
+    const TickOutcome atLeft { Kind::OpenEyes, { -10, 0, 5 }, { -10, 0, 5 } };
+    EXPECT_EQ(tracker.Step(300, 200), atA);
+    EXPECT_EQ(tracker.Step(300, 200), atA);
+    EXPECT_EQ(tracker.Step(-200, 71), atLeft);
+    EXPECT_EQ(tracker.Step(300, 200), atA);
+}
+
 struct CentreColumnCase {
     std::string name;
     Point pointer;

@@ -66,62 +66,88 @@ private:
     std::int32_t m_stepY = 0;
 };
 
-// What a tick's outcome says about the tracker that produced it, or nullptr.
-const char* OutcomeFault(const TickOutcome& outcome, const GazeTracker& before,
-    const GazeTracker& after, const SimulatedPointer& pointer)
-{
-    if (before.blinkCount != 0 || before.holdCount != 0)
-        return outcome.kind == Kind::NoDraw ? nullptr : "drew during a blink or a hold";
+// Checks each tick's outcome against the tracker that produced it. A resting pointer yields the
+// same poses for the same target tick after tick; those are checked in full once, then only
+// compared, which keeps a year of ticks within a few seconds.
+class OutcomeChecker {
+public:
+    // What the outcome says about the tracker, or nullptr.
+    const char* Fault(const TickOutcome& outcome, bool wasTracking, const GazeTracker& tracker,
+        const SimulatedPointer& pointer)
+    {
+        if (!wasTracking)
+            return outcome.kind == Kind::NoDraw ? nullptr : "drew during a blink or a hold";
 
-    switch (outcome.kind) {
-    case Kind::ClosedEyes:
-        if (after.blinkCount != 1 || after.ticksSinceBlink != 0)
-            return "closed the eyes without starting a blink";
-        return nullptr;
-    case Kind::NoDraw:
-        if (after.lastTargetX != GazeTracker::LeftEyeCentreX
-            && after.lastTargetX != GazeTracker::RightEyeCentreX)
-            return "drew nothing for a target off the centre columns";
-        break;
-    case Kind::OpenEyes:
-        if (const char* fault = PoseFault(outcome.left, after.lastTargetX, after.lastTargetY,
-                GazeTracker::LeftEyeCentreX, OnScreenOffsetYLimit))
-            return fault;
-        if (const char* fault = PoseFault(outcome.right, after.lastTargetX, after.lastTargetY,
-                GazeTracker::RightEyeCentreX, OnScreenOffsetYLimit))
-            return fault;
-        break;
-    }
+        switch (outcome.kind) {
+        case Kind::ClosedEyes:
+            if (tracker.blinkCount != 1 || tracker.ticksSinceBlink != 0)
+                return "closed the eyes without starting a blink";
+            return nullptr;
+        case Kind::NoDraw:
+            if (tracker.lastTargetX != GazeTracker::LeftEyeCentreX
+                && tracker.lastTargetX != GazeTracker::RightEyeCentreX)
+                return "drew nothing for a target off the centre columns";
+            break;
+        case Kind::OpenEyes:
+            if (const char* fault = PosesFault(outcome, tracker))
+                return fault;
+            break;
+        }
 
-    const bool glanced = after.holdCount == 1;
-    if (!glanced && (after.lastTargetX != pointer.x() || after.lastTargetY != pointer.y()))
-        return "aimed somewhere other than the pointer without a glance";
-    if (glanced) {
-        const std::int32_t glanceX = after.lastTargetX - pointer.x();
-        const std::int32_t glanceY = after.lastTargetY - pointer.y();
+        if (tracker.holdCount == 0) {
+            if (tracker.lastTargetX != pointer.x() || tracker.lastTargetY != pointer.y())
+                return "aimed somewhere other than the pointer without a glance";
+            return nullptr;
+        }
+        const std::int32_t glanceX = tracker.lastTargetX - pointer.x();
+        const std::int32_t glanceY = tracker.lastTargetY - pointer.y();
         if (glanceX < -300 || glanceX > 200 || glanceY < -300 || glanceY > 200)
             return "glanced too far from the pointer";
+        return nullptr;
     }
-    return nullptr;
-}
+
+private:
+    const char* PosesFault(const TickOutcome& outcome, const GazeTracker& tracker)
+    {
+        if (m_hasChecked && tracker.lastTargetX == m_checkedX && tracker.lastTargetY == m_checkedY)
+            return outcome == m_checked ? nullptr : "other poses for the same target";
+        if (const char* fault = PoseFault(outcome.left, tracker.lastTargetX, tracker.lastTargetY,
+                GazeTracker::LeftEyeCentreX, OnScreenOffsetYLimit))
+            return fault;
+        if (const char* fault = PoseFault(outcome.right, tracker.lastTargetX, tracker.lastTargetY,
+                GazeTracker::RightEyeCentreX, OnScreenOffsetYLimit))
+            return fault;
+        m_checked = outcome;
+        m_checkedX = tracker.lastTargetX;
+        m_checkedY = tracker.lastTargetY;
+        m_hasChecked = true;
+        return nullptr;
+    }
+
+    TickOutcome m_checked;
+    std::int32_t m_checkedX = 0;
+    std::int32_t m_checkedY = 0;
+    bool m_hasChecked = false;
+};
 
 TEST(GazeTrackerYearTest, AYearOfTicksKeepsEveryInvariant)
 {
     GazeTracker tracker;
     SimulatedPointer pointer;
+    OutcomeChecker checker;
     std::int64_t blinks = 0;
     std::int64_t glances = 0;
     for (std::int64_t tick = 1; tick <= TicksInAYear; ++tick) {
         pointer.Advance();
-        const GazeTracker before = tracker;
+        const bool wasTracking = tracker.blinkCount == 0 && tracker.holdCount == 0;
         const TickOutcome outcome = tracker.Step(pointer.x(), pointer.y());
         if (const char* fault = TrackerFault(tracker))
             FAIL() << "tick " << tick << ": " << fault;
-        if (const char* fault = OutcomeFault(outcome, before, tracker, pointer))
+        if (const char* fault = checker.Fault(outcome, wasTracking, tracker, pointer))
             FAIL() << "tick " << tick << ", pointer (" << pointer.x() << ", " << pointer.y()
                    << "): " << fault;
         blinks += outcome.kind == Kind::ClosedEyes;
-        glances += before.holdCount == 0 && tracker.holdCount == 1;
+        glances += wasTracking && tracker.holdCount == 1;
     }
     // A blink comes at most 122 tracking ticks after the last one, and the pointer rests often
     // enough for many glances: a tracker that stopped blinking or glancing would fall short here.
