@@ -1,0 +1,265 @@
+#include "monster.h"
+
+#include "eyeframes.h"
+#include "eyegeometry.h"
+#include "outlines.h"
+#include "pixelfont.h"
+#include "pixelmask.h"
+#include "shading.h"
+
+#include <QPolygon>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+constexpr int Width = 192;
+constexpr int Height = 220;
+
+template <size_t Count>
+PixelMask outlineArea(const std::array<OutlinePoint, Count>& outline)
+{
+    QPolygon polygon;
+    for (const OutlinePoint& point : outline)
+        polygon << QPoint(point.x, point.y);
+    return PixelMask::fromPolygon(Width, Height, polygon);
+}
+
+PixelMask polygonArea(std::initializer_list<QPoint> points)
+{
+    return PixelMask::fromPolygon(Width, Height, QPolygon(QList<QPoint>(points)));
+}
+
+PixelMask ellipseArea(double centreX, double centreY, double radiusX, double radiusY)
+{
+    return PixelMask::fromEllipse(Width, Height, centreX, centreY, radiusX, radiusY);
+}
+
+// ---- Below the chin: the scroll and the two hands holding it ----
+
+constexpr int ScrollTextTop = 184;
+
+void paintScroll(PixelCanvas& canvas, const PixelMask& below)
+{
+    // The sheet hangs from under the chin; its lower edge is the outline's.
+    const PixelMask sheet = below.intersected(polygonArea({{36, 140}, {152, 140}, {152, 219}, {36, 219}}));
+    paintSurface(canvas, sheet, {Ink::Black, Ink::Yellow, Ink::White, Ink::Olive, 1, 2, true});
+
+    // Rolled ends, each a yellow cylinder lit on its left.
+    for (const int left : {33, 146}) {
+        const PixelMask roll = below.intersected(polygonArea({{left, 150}, {left + 11, 150}, {left + 11, 219}, {left, 219}}));
+        canvas.paint(roll, [&](int x, int y) -> std::optional<Ink> {
+            if (roll.isEdge(x, y))
+                return Ink::Black;
+            const int column = x - left;
+            if (column <= 2)
+                return column == 2 ? Ink::White : Ink::Yellow;
+            if (column >= 8)
+                return (x + y) % 2 == 0 || column >= 9 ? Ink::Olive : Ink::Yellow;
+            return Ink::Yellow;
+        });
+    }
+
+    const std::string_view name = "Your Name Here";
+    const int textLeft = 95 - pixelTextWidth(name) / 2;
+    drawPixelText(canvas, textLeft, ScrollTextTop, name, Ink::Maroon, Ink::Olive);
+}
+
+void paintHand(PixelCanvas& canvas, const PixelMask& below, bool leftHand)
+{
+    // Mirrored about column 92.5 so that both hands share one drawing.
+    auto at = [leftHand](int x, int y) { return QPoint(leftHand ? x : 185 - x, y); };
+    const PixelMask back = below.intersected(polygonArea({at(0, 145), at(33, 150), at(31, 219), at(0, 219)}));
+    const SurfaceTones skin {Ink::Black, Ink::Green, Ink::Lime, Ink::Black, 1, 2, true};
+    paintSurface(canvas, back, skin);
+
+    // Three fingers curl round the roll, claws hooked onto the sheet.
+    const int fingerTops[] = {160, 175, 196};
+    for (const int top : fingerTops) {
+        const PixelMask finger = below.intersected(
+            polygonArea({at(22, top), at(44, top), at(47, top + 3), at(47, top + 7), at(44, top + 10), at(22, top + 10)}));
+        paintSurface(canvas, finger, skin);
+        const PixelMask claw = polygonArea({at(46, top + 2), at(50, top + 4), at(54, top + 9), at(47, top + 8)});
+        paintSurface(canvas, claw, {Ink::Black, Ink::Silver, Ink::White, Ink::Grey, 1, 1, false});
+    }
+}
+
+// ---- The head ----
+
+
+void paintHorn(PixelCanvas& canvas, const PixelMask& head, std::initializer_list<QPoint> shape)
+{
+    const PixelMask horn = head.intersected(polygonArea(shape));
+    paintSurface(canvas, horn, {Ink::Black, Ink::Silver, Ink::White, Ink::Grey, 1, 2, false});
+    // Growth rings across the horn.
+    canvas.paint(horn, [&](int x, int y) -> std::optional<Ink> {
+        if (horn.isEdge(x, y))
+            return std::nullopt;
+        if ((y + x / 4) % 6 == 0)
+            return Ink::Grey;
+        return std::nullopt;
+    });
+}
+
+void paintEar(PixelCanvas& canvas, const PixelMask& head, std::initializer_list<QPoint> shape, std::initializer_list<QPoint> inner)
+{
+    const PixelMask ear = head.intersected(polygonArea(shape));
+    paintSurface(canvas, ear, {Ink::Black, Ink::Green, Ink::Lime, Ink::Black, 1, 2, true});
+    const PixelMask hollow = ear.intersected(polygonArea(inner));
+    paintSurface(canvas, hollow, {Ink::Black, Ink::Maroon, Ink::Black, Ink::Red, 1, 1, false});
+}
+
+void paintBrows(PixelCanvas& canvas)
+{
+    // Heavy brows slanting down toward the nose: the glower. They end above the eye cells.
+    for (const bool left : {true, false}) {
+        auto at = [left](int x, int y) { return QPoint(left ? x : 199 - x, y); };
+        const PixelMask brow = polygonArea({at(50, 36), at(58, 30), at(78, 33), at(97, 40), at(98, 47), at(88, 47), at(70, 40), at(54, 40)});
+        paintSurface(canvas, brow, {Ink::Black, Ink::Green, Ink::Lime, Ink::Black, 2, 2, true});
+    }
+}
+
+void paintWart(PixelCanvas& canvas, int x, int y)
+{
+    canvas.stamp(x, y, {
+        ".kkk.",
+        "klllk",
+        "klggk",
+        "kggkk",
+        ".kkk.",
+    });
+}
+
+double mouthLeftX() { return 33.0; }
+double mouthRightX() { return 168.0; }
+
+// The grin between its corners at (33, 121) and (168, 116): a gently sagging upper lip and a
+// deep lower one.
+double upperLip(double x)
+{
+    const double t = (x - mouthLeftX()) / (mouthRightX() - mouthLeftX());
+    return 121.0 - 5.0 * t + 8.0 * std::sin(t * std::numbers::pi);
+}
+
+double lowerLip(double x)
+{
+    const double t = (x - mouthLeftX()) / (mouthRightX() - mouthLeftX());
+    return 121.0 - 5.0 * t + 29.0 * std::pow(std::sin(t * std::numbers::pi), 0.8);
+}
+
+void paintMouth(PixelCanvas& canvas)
+{
+    PixelMask mouth(Width, Height);
+    for (int x = 0; x < Width; ++x) {
+        for (int y = 0; y < Height; ++y) {
+            if (x > mouthLeftX() && x < mouthRightX() && y >= upperLip(x) && y <= lowerLip(x))
+                mouth.set(x, y, true);
+        }
+    }
+    // Inside: dark at the back, a red tongue at the bottom.
+    canvas.paint(mouth, [&](int x, int y) -> std::optional<Ink> {
+        if (mouth.isEdge(x, y))
+            return Ink::Black;
+        if (y < upperLip(x) + 4)
+            return Ink::Black;
+        return Ink::Maroon;
+    });
+    const PixelMask tongue = mouth.intersected(ellipseArea(110, 152, 24, 9));
+    canvas.paint(tongue, [&](int x, int y) -> std::optional<Ink> {
+        if (mouth.isEdge(x, y))
+            return std::nullopt;
+        if (tongue.isEdge(x, y) && !tongue.contains(x, y - 1))
+            return Ink::Black;
+        if (x == 110 && y > 146)
+            return Ink::Maroon;
+        if (x == 102 && y == 147)
+            return Ink::White;
+        return Ink::Red;
+    });
+
+    // Teeth: a row of fangs hanging from the upper lip and a shorter row rising from the lower.
+    auto tooth = [&](double tipX, double tipY, double rootLeft, double rootRight, bool hanging) {
+        PixelMask shape(Width, Height);
+        for (int x = static_cast<int>(rootLeft); x <= static_cast<int>(rootRight) + 1; ++x) {
+            for (int y = 100; y < Height; ++y) {
+                const double root = hanging ? upperLip(x) : lowerLip(x);
+                const double t = (x - rootLeft) / (rootRight - rootLeft);
+                if (t < 0 || t > 1)
+                    continue;
+                // Height of the tooth at this column: full under its tip, falling off to the sides.
+                const double towardTip = 1.0 - std::abs(x - tipX) / std::max(tipX - rootLeft, rootRight - tipX);
+                const double reach = std::abs(tipY - (hanging ? upperLip(tipX) : lowerLip(tipX))) * std::pow(std::max(0.0, towardTip), 0.6) + 1.0;
+                const bool inside = hanging ? (y >= root - 1 && y <= root + reach) : (y <= root + 1 && y >= root - reach);
+                if (inside && mouth.dilated(1).contains(x, y))
+                    shape.set(x, y, true);
+            }
+        }
+        paintSurface(canvas, shape, {Ink::Black, Ink::White, Ink::White, Ink::Silver, 1, 2, false});
+    };
+    for (double x = 37; x + 9 <= 166; x += 10) {
+        const bool fang = x < 45 || x > 150;
+        const double length = fang ? 11.0 : 8.0;
+        tooth(x + 4.5, upperLip(x + 4.5) + length, x, x + 9, true);
+    }
+    for (double x = 48; x + 9 <= 156; x += 10) {
+        tooth(x + 4.5, lowerLip(x + 4.5) - 6.0, x, x + 9, false);
+    }
+    // The lower lip catches the light.
+    for (int x = static_cast<int>(mouthLeftX()) + 4; x < mouthRightX() - 4; ++x)
+        canvas.set(x, static_cast<int>(std::floor(lowerLip(x))) + 2, Ink::Lime);
+}
+
+void paintFaceDetails(PixelCanvas& canvas)
+{
+    paintBrows(canvas);
+    paintWart(canvas, 70, 24);
+    paintWart(canvas, 122, 28);
+    paintWart(canvas, 160, 64);
+
+    // Nostrils just above the grin.
+    canvas.stamp(88, 112, {
+        ".lll......lll.",
+        "lkkkl....lkkkl",
+        ".kmk......kmk.",
+    });
+
+    // Creases round the mouth corners; the right one folds the bulging cheek.
+    for (int y = 106; y <= 134; ++y) {
+        const double t = (y - 106) / 28.0;
+        canvas.set(26 - static_cast<int>(std::lround(4 * std::sin(t * std::numbers::pi))), y, Ink::Black);
+        canvas.set(172 + static_cast<int>(std::lround(5 * std::sin(t * std::numbers::pi))), y - 4, Ink::Black);
+    }
+    paintMouth(canvas);
+}
+
+void paintEyes(PixelCanvas& canvas)
+{
+    using namespace EyeGeometry;
+    const PixelCanvas eye = paintRestingEye();
+    for (const int cellLeft : {LeftCellLeft, RightCellLeft})
+        canvas.copyFrom(eye, FirstShownColumn, 0, CellWidth, CellHeight, cellLeft, CellTop);
+}
+}
+
+PixelCanvas paintMonster()
+{
+    PixelCanvas canvas(Width, Height, Ink::Black);
+    const PixelMask head = outlineArea(HeadShape);
+    const PixelMask plate = outlineArea(PlateShape);
+    const PixelMask below = plate.subtracted(head);
+
+    paintScroll(canvas, below);
+    paintHand(canvas, below, true);
+    paintHand(canvas, below, false);
+
+    paintSurface(canvas, head, {Ink::Black, Ink::Green, Ink::Lime, Ink::Black, 1, 4, true});
+    paintHorn(canvas, head, {{25, -1}, {45, -1}, {45, 14}, {49, 20}, {44, 25}, {36, 28}, {30, 28}, {25, 26}});
+    paintHorn(canvas, head, {{126, 16}, {132, 14}, {140, -1}, {150, -1}, {150, 29}, {144, 28}, {130, 21}, {126, 19}});
+    paintEar(canvas, head, {{20, 38}, {31, 38}, {34, 54}, {41, 57}, {38, 66}, {33, 74}, {22, 72}},
+        {{26, 47}, {29, 45}, {31, 58}, {29, 66}, {26, 64}});
+    paintEar(canvas, head, {{150, 43}, {160, 33}, {165, 18}, {170, 18}, {170, 58}, {158, 70}, {152, 62}},
+        {{157, 50}, {162, 34}, {165, 42}, {164, 56}, {159, 60}});
+    paintFaceDetails(canvas);
+    paintEyes(canvas);
+    return canvas;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QImage>
+
+// The title picture of the maker's falling-blocks game, 197 x 126, in up to 256 colours:
+// the name in bold blocky letters over a field of falling pieces.
+QImage paintTumbrixTitle();
