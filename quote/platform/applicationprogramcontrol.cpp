@@ -1,0 +1,8 @@
+#include "applicationprogramcontrol.h"
+
+#include <QCoreApplication>
+
+void ApplicationProgramControl::endProgram()
+{
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QUrl>
+
+// Hands a document, a web address or a "mailto:" address to the desktop's associated program.
+class DesktopOpener {
+public:
+    virtual ~DesktopOpener() = default;
+    virtual void open(const QUrl& url) = 0;
+};

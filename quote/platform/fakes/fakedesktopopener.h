@@ -1,0 +1,14 @@
+#pragma once
+
+#include "desktopopener.h"
+
+#include <QList>
+
+class FakeDesktopOpener : public DesktopOpener {
+public:
+    void open(const QUrl& url) override { m_opened.append(url); }
+    const QList<QUrl>& opened() const { return m_opened; }
+
+private:
+    QList<QUrl> m_opened;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "instanceguard.h"
+
+class FakeInstanceGuard : public InstanceGuard {
+public:
+    bool isAnotherCopyRunning() override { return m_anotherCopy; }
+    void setAnotherCopyRunning(bool running) { m_anotherCopy = running; }
+
+private:
+    bool m_anotherCopy = false;
+};

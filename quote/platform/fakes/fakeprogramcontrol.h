@@ -1,0 +1,12 @@
+#pragma once
+
+#include "programcontrol.h"
+
+class FakeProgramControl : public ProgramControl {
+public:
+    void endProgram() override { ++m_ends; }
+    int ends() const { return m_ends; }
+
+private:
+    int m_ends = 0;
+};

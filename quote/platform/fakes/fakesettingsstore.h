@@ -1,0 +1,55 @@
+#pragma once
+
+#include "failure.h"
+#include "settingsstore.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <optional>
+
+class FakeSettingsStore : public SettingsStore {
+public:
+    QString read(const QString& application, const QString& section, const QString& key,
+                 const QString& fallback) const override
+    {
+        if (m_readFailure)
+            throw Failure(*m_readFailure);
+        return m_values.value(path(application, section, key), fallback);
+    }
+    void write(const QString& application, const QString& section, const QString& key,
+               const QString& value) override
+    {
+        m_writes.append(value);
+        if (m_writeFailure)
+            throw Failure(*m_writeFailure);
+        m_values.insert(path(application, section, key), value);
+    }
+
+    void setValue(const QString& application, const QString& section, const QString& key,
+                  const QString& value)
+    {
+        m_values.insert(path(application, section, key), value);
+    }
+    std::optional<QString> value(const QString& application, const QString& section,
+                                 const QString& key) const
+    {
+        const QString full = path(application, section, key);
+        return m_values.contains(full) ? std::optional(m_values.value(full)) : std::nullopt;
+    }
+    // Every value written, in order, whether or not the write succeeded.
+    const QStringList& writes() const { return m_writes; }
+    void failReadsWith(int number) { m_readFailure = number; }
+    void failWritesWith(int number) { m_writeFailure = number; }
+
+private:
+    static QString path(const QString& application, const QString& section, const QString& key)
+    {
+        return application + QLatin1Char('/') + section + QLatin1Char('/') + key;
+    }
+
+    QHash<QString, QString> m_values;
+    QStringList m_writes;
+    std::optional<int> m_readFailure;
+    std::optional<int> m_writeFailure;
+};

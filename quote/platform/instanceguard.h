@@ -1,0 +1,8 @@
+#pragma once
+
+// Tells whether another copy of the program is already running.
+class InstanceGuard {
+public:
+    virtual ~InstanceGuard() = default;
+    virtual bool isAnotherCopyRunning() = 0;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+// Ending the program at once.
+class ProgramControl {
+public:
+    virtual ~ProgramControl() = default;
+    virtual void endProgram() = 0;
+};

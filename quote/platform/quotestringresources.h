@@ -1,0 +1,9 @@
+#pragma once
+
+#include "stringresources.h"
+
+// The quote store's texts as the program's string table.
+class QuoteStringResources : public StringResources {
+public:
+    QString text(std::int16_t id) const override;
+};

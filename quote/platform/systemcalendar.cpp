@@ -1,0 +1,18 @@
+#include "systemcalendar.h"
+
+SystemCalendar::SystemCalendar(QLocale locale)
+    : m_locale(std::move(locale))
+{
+}
+
+QDate SystemCalendar::today() const
+{
+    return QDate::currentDate();
+}
+
+QString SystemCalendar::monthName(int month) const
+{
+    // The standalone form: the caption puts the name before the day, not inside a date, so
+    // languages that decline month names want the nominative ("marzec", not "marca").
+    return m_locale.standaloneMonthName(month, QLocale::LongFormat);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "calendar.h"
+
+#include <QLocale>
+
+class SystemCalendar : public Calendar {
+public:
+    explicit SystemCalendar(QLocale locale = QLocale::system());
+    QDate today() const override;
+    QString monthName(int month) const override;
+
+private:
+    QLocale m_locale;
+};

@@ -1,0 +1,9 @@
+#include "systemdesktopopener.h"
+
+#include <QDesktopServices>
+
+void SystemDesktopOpener::open(const QUrl& url)
+{
+    // Like the shell call it stands for, the answer is not used.
+    QDesktopServices::openUrl(url);
+}

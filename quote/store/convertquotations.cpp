@@ -1,0 +1,10 @@
+#include "convertquotations.h"
+
+std::string ConvertToQuotations(std::string_view ConvertStr)
+{
+    std::string result;
+    result.reserve(ConvertStr.size());
+    for (char character : ConvertStr)
+        result += character == '^' ? '"' : character;
+    return result;
+}
