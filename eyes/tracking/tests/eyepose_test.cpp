@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -23,6 +24,8 @@ struct GazeCase {
     std::int32_t signY;
     std::int32_t gaze;
 };
+
+void PrintTo(const GazeCase& row, std::ostream* out) { *out << row.name; }
 
 class ClassifyGazeTest : public testing::TestWithParam<GazeCase> { };
 
@@ -56,6 +59,8 @@ struct PoseCase {
     std::int32_t centreColumn;
     EyePose pose;
 };
+
+void PrintTo(const PoseCase& row, std::ostream* out) { *out << row.name; }
 
 class ComputeEyePoseTest : public testing::TestWithParam<PoseCase> { };
 
@@ -94,6 +99,8 @@ struct GridCase {
     std::int64_t step;
     std::int32_t offsetYLimit;
 };
+
+void PrintTo(const GridCase& row, std::ostream* out) { *out << row.name; }
 
 class PoseGridTest : public testing::TestWithParam<GridCase> { };
 

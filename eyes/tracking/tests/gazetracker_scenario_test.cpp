@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 // A fresh tracker with the pointer held still at (300, 200) for 145 ticks: the first glance,
@@ -31,6 +32,8 @@ struct Checkpoint {
     std::int32_t lastTargetX;
     std::int32_t lastTargetY;
 };
+
+void PrintTo(const Checkpoint& row, std::ostream* out) { *out << row.name; }
 
 class StillPointerTest : public testing::TestWithParam<Checkpoint> { };
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct FirstTickCase {
     EyePose left;
     EyePose right;
 };
+
+void PrintTo(const FirstTickCase& row, std::ostream* out) { *out << row.name; }
 
 class FirstTickTest : public testing::TestWithParam<FirstTickCase> { };
 
@@ -90,6 +93,8 @@ struct CentreColumnCase {
     Point pointer;
 };
 
+void PrintTo(const CentreColumnCase& row, std::ostream* out) { *out << row.name; }
+
 class CentreColumnTest : public testing::TestWithParam<CentreColumnCase> { };
 
 TEST_P(CentreColumnTest, DrawsNothingButStillBecomesTheLastTarget)
@@ -122,6 +127,8 @@ struct GlanceTimingCase {
     std::vector<Point> pointer;
     int glanceTick; // 0: no glance within the history
 };
+
+void PrintTo(const GlanceTimingCase& row, std::ostream* out) { *out << row.name; }
 
 class GlanceTimingTest : public testing::TestWithParam<GlanceTimingCase> { };
 
@@ -252,6 +259,8 @@ struct ExtremeCase {
     Point pointer;
     Point glance; // the first glance, from 41 and 18467, held to the 32-bit range
 };
+
+void PrintTo(const ExtremeCase& row, std::ostream* out) { *out << row.name; }
 
 class ExtremeCoordinatesTest : public testing::TestWithParam<ExtremeCase> { };
 
