@@ -1,0 +1,10 @@
+#pragma once
+
+class QUrl;
+
+// Asks the desktop to open a document with its default application. Tests record the calls.
+class DesktopOpener {
+public:
+    virtual ~DesktopOpener() = default;
+    virtual void openUrl(const QUrl& url) = 0;
+};

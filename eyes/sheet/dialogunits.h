@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QSize>
+
+// Dialog units to pixels for one font: a horizontal unit is a quarter of the font's average
+// character width, a vertical one an eighth of its height, rounded as the templates expect.
+class DialogUnits {
+public:
+    explicit DialogUnits(const QFont& font);
+
+    // "MS Sans Serif" 8 pt, whatever fontconfig puts in its place here.
+    static QFont dialogFont();
+
+    int toPixelsX(int units) const;
+    int toPixelsY(int units) const;
+    QRect toPixels(int x, int y, int width, int height) const;
+    QSize toPixels(int width, int height) const;
+
+    int baseWidth() const { return m_baseWidth; }
+    int baseHeight() const { return m_baseHeight; }
+
+private:
+    int m_baseWidth;
+    int m_baseHeight;
+};

@@ -1,0 +1,13 @@
+#include "openinfosheet.h"
+
+#include "infosheet.h"
+#include "plainmessagebox.h"
+#include "systemdesktopopener.h"
+
+void OpenInfoSheet(QWidget* owner, std::function<void()> fullRedraw)
+{
+    SystemDesktopOpener opener;
+    PlainMessageBox messageBox;
+    InfoSheet sheet(owner, SheetServices {std::move(fullRedraw), opener, messageBox});
+    sheet.exec();
+}

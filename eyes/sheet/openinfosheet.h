@@ -1,0 +1,9 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+// Runs the information sheet modally over the eyes window and returns when it is closed.
+// `fullRedraw` redraws the whole eyes once; the sheet calls it when it is cancelled.
+void OpenInfoSheet(QWidget* owner, std::function<void()> fullRedraw);

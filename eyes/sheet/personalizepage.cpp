@@ -1,0 +1,13 @@
+#include "personalizepage.h"
+
+#include "showorderform.h"
+
+#include <QPushButton>
+
+PersonalizePage::PersonalizePage(const SheetServices& services, QWidget* parent)
+    : TextPage(SheetTemplate::Personalize, ControlId::PersonalizeText, 4, 3, parent)
+{
+    auto* button = qobject_cast<QPushButton*>(control(ControlId::ViewOrderForm));
+    Q_ASSERT(button);
+    connect(button, &QPushButton::clicked, this, [this, &services] { ShowOrderForm(this, services); });
+}

@@ -1,0 +1,9 @@
+#include "plainmessagebox.h"
+
+#include <QMessageBox>
+
+void PlainMessageBox::showMessage(QWidget* owner, const QString& text, const QString& caption)
+{
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
+    box.exec();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "messageboxshower.h"
+
+class PlainMessageBox final : public MessageBoxShower {
+public:
+    void showMessage(QWidget* owner, const QString& text, const QString& caption) override;
+};

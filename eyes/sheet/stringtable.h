@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string_view>
+
+// The eyes program's string table by id, 1 to 8; an unknown id gives an empty text.
+std::string_view LoadEyesString(int id);

@@ -1,0 +1,9 @@
+#include "systemdesktopopener.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+void SystemDesktopOpener::openUrl(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
+}
