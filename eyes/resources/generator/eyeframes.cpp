@@ -1,13 +1,13 @@
 #include "eyeframes.h"
 
-#include "eyegeometry.h"
+#include "eyecells.h"
 #include "shading.h"
 
 #include <array>
 #include <cmath>
 #include <numbers>
 
-using namespace EyeGeometry;
+using namespace EyeCells;
 
 namespace {
 // An opening is an ellipse cut by a straight upper and lower lid; slopes are pixels of rise

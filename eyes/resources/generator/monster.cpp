@@ -1,7 +1,7 @@
 #include "monster.h"
 
 #include "eyeframes.h"
-#include "eyegeometry.h"
+#include "eyecells.h"
 #include "outlines.h"
 #include "pixelfont.h"
 #include "pixelmask.h"
@@ -10,6 +10,8 @@
 #include <QPolygon>
 
 #include <cmath>
+#include <string>
+#include <vector>
 #include <numbers>
 
 namespace {
@@ -67,20 +69,44 @@ void paintScroll(PixelCanvas& canvas, const PixelMask& below)
 
 void paintHand(PixelCanvas& canvas, const PixelMask& below, bool leftHand)
 {
-    // Mirrored about column 92.5 so that both hands share one drawing.
+    // Drawn as the left hand; the right one is its mirror image about column 92.5.
     auto at = [leftHand](int x, int y) { return QPoint(leftHand ? x : 185 - x, y); };
-    const PixelMask back = below.intersected(polygonArea({at(0, 145), at(33, 150), at(31, 219), at(0, 219)}));
     const SurfaceTones skin {Ink::Black, Ink::Green, Ink::Lime, Ink::Black, 1, 2, true};
+    const PixelMask back = below.intersected(polygonArea({at(0, 145), at(31, 150), at(33, 219), at(0, 219)}));
     paintSurface(canvas, back, skin);
 
-    // Three fingers curl round the roll, claws hooked onto the sheet.
-    const int fingerTops[] = {160, 175, 196};
+    // Four knobbly fingers curl round the roll from the outside, their claws hooked onto the
+    // sheet. Each finger is a capsule with a lit knuckle and a crease at the joint.
+    const int fingerTops[] = {157, 170, 186, 199};
     for (const int top : fingerTops) {
-        const PixelMask finger = below.intersected(
-            polygonArea({at(22, top), at(44, top), at(47, top + 3), at(47, top + 7), at(44, top + 10), at(22, top + 10)}));
+        const PixelMask finger = below.intersected(polygonArea({at(20, top), at(41, top), at(45, top + 2),
+            at(47, top + 5), at(47, top + 7), at(44, top + 11), at(20, top + 11)}));
         paintSurface(canvas, finger, skin);
-        const PixelMask claw = polygonArea({at(46, top + 2), at(50, top + 4), at(54, top + 9), at(47, top + 8)});
-        paintSurface(canvas, claw, {Ink::Black, Ink::Silver, Ink::White, Ink::Grey, 1, 1, false});
+        // The joint crease, lit on its left.
+        canvas.line(at(33, top + 3).x(), top + 3, at(33, top + 8).x(), top + 8, Ink::Black);
+        canvas.line(at(32, top + 3).x(), top + 3, at(32, top + 8).x(), top + 8, Ink::Lime);
+        const std::vector<std::string_view> claw {
+            "kkk...",
+            "kwwk..",
+            ".kwsk.",
+            "..kwsk",
+            "...kwk",
+            "....kk",
+        };
+        if (leftHand) {
+            canvas.stamp(45, top + 3, claw);
+        } else {
+            std::vector<std::string> mirrored;
+            for (std::string_view row : claw)
+                mirrored.emplace_back(row.rbegin(), row.rend());
+            // Mirrored, the lit side of the claw would face away from the light; swap it.
+            for (std::string& row : mirrored) {
+                for (char& letter : row)
+                    letter = letter == 'w' ? 's' : letter == 's' ? 'w' : letter;
+            }
+            std::vector<std::string_view> rows(mirrored.begin(), mirrored.end());
+            canvas.stamp(185 - 45 - 5, top + 3, rows);
+        }
     }
 }
 
@@ -111,12 +137,23 @@ void paintEar(PixelCanvas& canvas, const PixelMask& head, std::initializer_list<
 
 void paintBrows(PixelCanvas& canvas)
 {
-    // Heavy brows slanting down toward the nose: the glower. They end above the eye cells.
+    // Heavy brows slanting down toward the nose: the glower. They end above the eye cells,
+    // whose contents come from the eye frames alone.
     for (const bool left : {true, false}) {
         auto at = [left](int x, int y) { return QPoint(left ? x : 199 - x, y); };
-        const PixelMask brow = polygonArea({at(50, 36), at(58, 30), at(78, 33), at(97, 40), at(98, 47), at(88, 47), at(70, 40), at(54, 40)});
+        const PixelMask brow = polygonArea({at(49, 38), at(53, 32), at(62, 29), at(75, 31), at(88, 35), at(97, 40),
+            at(98, 47), at(91, 47), at(80, 42), at(66, 39), at(55, 41)});
         paintSurface(canvas, brow, {Ink::Black, Ink::Green, Ink::Lime, Ink::Black, 2, 2, true});
     }
+    // Frown furrows between the brows.
+    canvas.stamp(96, 31, {
+        "lk..kl",
+        "lk..kl",
+        ".lk.k.",
+        ".lk.kl",
+        ".lk.k.",
+        "..k.k.",
+    });
 }
 
 void paintWart(PixelCanvas& canvas, int x, int y)
@@ -214,7 +251,7 @@ void paintFaceDetails(PixelCanvas& canvas)
     paintBrows(canvas);
     paintWart(canvas, 70, 24);
     paintWart(canvas, 122, 28);
-    paintWart(canvas, 160, 64);
+    paintWart(canvas, 155, 56);
 
     // Nostrils just above the grin.
     canvas.stamp(88, 112, {
@@ -223,18 +260,44 @@ void paintFaceDetails(PixelCanvas& canvas)
         ".kmk......kmk.",
     });
 
-    // Creases round the mouth corners; the right one folds the bulging cheek.
-    for (int y = 106; y <= 134; ++y) {
-        const double t = (y - 106) / 28.0;
-        canvas.set(26 - static_cast<int>(std::lround(4 * std::sin(t * std::numbers::pi))), y, Ink::Black);
-        canvas.set(172 + static_cast<int>(std::lround(5 * std::sin(t * std::numbers::pi))), y - 4, Ink::Black);
-    }
+    // Creases round the mouth corners, pushed out by the grin.
+    canvas.stamp(24, 110, {
+        "...k",
+        "..kl",
+        ".kl.",
+        ".kl.",
+        "kl..",
+        "kl..",
+        "kl..",
+        "kl..",
+        ".kl.",
+        ".kl.",
+        "..kl",
+        "...k",
+    });
+    canvas.stamp(170, 104, {
+        "k...",
+        "lk..",
+        ".lk.",
+        ".lk.",
+        "..lk",
+        "..lk",
+        "..lk",
+        "..lk",
+        ".lk.",
+        ".lk.",
+        "lk..",
+        "k...",
+    });
+    // The bulging cheeks catch the light.
+    paintChecker(canvas, ellipseArea(22, 98, 6, 4), Ink::Lime);
+    paintChecker(canvas, ellipseArea(170, 96, 6, 4), Ink::Lime);
     paintMouth(canvas);
 }
 
 void paintEyes(PixelCanvas& canvas)
 {
-    using namespace EyeGeometry;
+    using namespace EyeCells;
     const PixelCanvas eye = paintRestingEye();
     for (const int cellLeft : {LeftCellLeft, RightCellLeft})
         canvas.copyFrom(eye, FirstShownColumn, 0, CellWidth, CellHeight, cellLeft, CellTop);
@@ -261,5 +324,8 @@ PixelCanvas paintMonster()
         {{157, 50}, {162, 34}, {165, 42}, {164, 56}, {159, 60}});
     paintFaceDetails(canvas);
     paintEyes(canvas);
+    // Nothing of the painting may spill past the window's shape.
+    canvas.paint(PixelMask::fromRect(Width, Height, 0, 0, Width - 1, Height - 1).subtracted(plate),
+        [](int, int) { return Ink::Black; });
     return canvas;
 }

@@ -13,21 +13,29 @@ int distanceToward(const PixelMask& area, int x, int y, int dx, int dy, int limi
     const int along = area.depth(x, y, 0, dy, limit);
     return std::min({diagonal, across, along});
 }
+
+// An edge pixel beside some inner pixel. Slivers one or two pixels thin have none and keep the
+// surface's own colour, so they read as thin spikes rather than as stray dark specks.
+bool isOutline(const PixelMask& area, int x, int y)
+{
+    if (!area.isEdge(x, y))
+        return false;
+    auto inner = [&](int ix, int iy) { return area.contains(ix, iy) && !area.isEdge(ix, iy); };
+    return inner(x - 1, y) || inner(x + 1, y) || inner(x, y - 1) || inner(x, y + 1);
+}
 }
 
 void paintSurface(PixelCanvas& canvas, const PixelMask& area, const SurfaceTones& tones)
 {
     const int limit = std::max(tones.lightWidth, tones.shadeWidth) + 2;
     canvas.paint(area, [&](int x, int y) -> std::optional<Ink> {
-        if (area.isEdge(x, y))
+        if (isOutline(area, x, y))
             return tones.outline;
         // Distance counts the outline pixel, so 1 is the pixel just inside it.
         const int toLight = distanceToward(area, x, y, -1, -1, limit);
         const int toShade = distanceToward(area, x, y, 1, 1, limit);
         if (toShade <= tones.shadeWidth && toShade <= toLight) {
             if (!tones.ditherShade)
-                return tones.shade;
-            if (toShade <= (tones.shadeWidth + 1) / 2)
                 return tones.shade;
             return (x + y) % 2 == 0 ? tones.shade : tones.base;
         }

@@ -14,7 +14,7 @@ struct SurfaceTones {
     // Widths of the lit and shaded bands inside the outline, in pixels.
     int lightWidth = 1;
     int shadeWidth = 2;
-    // Shade the outer half of the shaded band solid and the inner half as a checkerboard.
+    // Shade as a checkerboard of shade and base instead of solid.
     bool ditherShade = false;
 };
 

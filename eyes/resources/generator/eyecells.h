@@ -4,7 +4,7 @@
 // cells at (52, 48); each cell is columns 8..55 of a 64 x 64 frame, so frame column c of the
 // left cell is window column 44 + c and of the right cell 92 + c. Both cells take the same
 // frames, so the face inside them is painted once and placed twice.
-namespace EyeGeometry {
+namespace EyeCells {
 inline constexpr int FrameSize = 64;
 inline constexpr int FirstShownColumn = 8;
 inline constexpr int CellWidth = 48;

@@ -1,0 +1,14 @@
+#include "artimages.h"
+
+#include <algorithm>
+
+QImage loadArt(const QString& name)
+{
+    const QImage image(QStringLiteral(":/eyes/") + name);
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+bool isStandardColour(QRgb pixel)
+{
+    return std::find(StandardPalette.begin(), StandardPalette.end(), pixel) != StandardPalette.end();
+}
