@@ -4,8 +4,13 @@
 
 DialogUnits::DialogUnits(const QFont& font)
 {
+    // The average width is taken over the 52 letters, rounded, as dialog managers have always
+    // done: a font's own average-width figure undercounts wide fonts, and texts laid out for
+    // the templates would then no longer fit their controls.
     const QFontMetrics metrics(font);
-    m_baseWidth = metrics.averageCharWidth();
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    m_baseWidth = (letters / 26 + 1) / 2;
     m_baseHeight = metrics.height();
 }
 

@@ -5,7 +5,7 @@
 #include <QSize>
 
 // Dialog units to pixels for one font: a horizontal unit is a quarter of the font's average
-// character width, a vertical one an eighth of its height, rounded as the templates expect.
+// character width, a vertical one an eighth of its height, rounded to whole pixels.
 class DialogUnits {
 public:
     explicit DialogUnits(const QFont& font);

@@ -36,6 +36,9 @@ InfoSheet::InfoSheet(QWidget* owner, SheetServices services)
         m_holders[index]->setFixedSize(pageSize);
         m_tabs->addTab(m_holders[index], tabTitle(TabOrder[index]));
     }
+    // Every tab title stays in sight, even where the font is wider than the pages allow for.
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setElideMode(Qt::ElideNone);
     m_tabs->setCurrentIndex(0);
     createPage(0);
     connect(m_tabs, &QTabWidget::currentChanged, this, &InfoSheet::createPage);

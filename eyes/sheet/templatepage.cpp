@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 QString imageResource(int image)
@@ -76,10 +78,15 @@ QWidget* TemplatePage::createControl(const DialogControl& control)
         break;
     }
     case ControlKind::CentredText:
-    case ControlKind::LeftText:
-        widget = createStaticText(control, this);
-        widget->setGeometry(place);
+    case ControlKind::LeftText: {
+        // The substitute font is wider than the one the templates were drawn for; a text that
+        // would be cut off gets the lines it needs below its place rather than losing words.
+        QLabel* label = createStaticText(control, this);
+        label->setGeometry(place.x(), place.y(), place.width(),
+                           std::max(place.height(), label->heightForWidth(place.width())));
+        widget = label;
         break;
+    }
     case ControlKind::SunkenPicture: {
         // A picture control takes its bitmap's size, plus the one-pixel sunken edge.
         auto* label = new QLabel(this);

@@ -445,7 +445,20 @@ void InfoSheetTest::controlsSitAtTheirTemplatePlaces()
                 break;
             }
             case ControlKind::CentredText:
-            case ControlKind::LeftText:
+            case ControlKind::LeftText: {
+                // A text may take more lines than its place holds, never fewer, and only
+                // down into free space.
+                auto* label = qobject_cast<QLabel*>(widget);
+                QCOMPARE(widget->width(), expected.width());
+                QVERIFY(widget->height() >= expected.height());
+                QVERIFY(widget->height() >= label->heightForWidth(widget->width()));
+                for (QWidget* other : controls) {
+                    if (other != widget)
+                        QVERIFY2(!widget->geometry().intersects(other->geometry()),
+                                 qPrintable(label->text()));
+                }
+                break;
+            }
             case ControlKind::TextBox:
             case ControlKind::DefaultButton:
                 QCOMPARE(widget->size(), expected.size());
