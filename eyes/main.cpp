@@ -1,0 +1,23 @@
+#include "buildsettings.h"
+#include "eyeswindow.h"
+#include "resourceeyeimages.h"
+#include "x11platform.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    if (SelectX11Platform() == DisplayAvailability::None) {
+        std::fputs("glowerbox: no X11 display to show the eyes on (DISPLAY is not set)\n", stderr);
+        return 1;
+    }
+    QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(BuildSettings::DesktopId));
+
+    EyesWindow window(ResourceEyeImages());
+    window.show();
+    window.EyesTick(true);
+    return application.exec();
+}

@@ -1,0 +1,78 @@
+#include "composeeyes.h"
+#include "eyeimages.h"
+#include "painteyeswindow.h"
+
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Real-sized surfaces; the pixels do not change the cost.
+EyeImageSources blankSources()
+{
+    EyeImageSources sources {
+        .masks = QImage(512, 64, QImage::Format_RGB32),
+        .surrounds = QImage(512, 64, QImage::Format_RGB32),
+        .eyeball = QImage(64, 64, QImage::Format_RGB32),
+        .closedEye = QImage(64, 64, QImage::Format_RGB32),
+        .monster = QImage(192, 220, QImage::Format_RGB32),
+    };
+    sources.masks.fill(Qt::white);
+    sources.surrounds.fill(Qt::black);
+    sources.eyeball.fill(Qt::yellow);
+    sources.closedEye.fill(Qt::darkGreen);
+    sources.monster.fill(Qt::green);
+    return sources;
+}
+
+// Alternating poses, so every tick really moves the eyeballs.
+const TickOutcome poses[] = {
+    {TickOutcome::Kind::OpenEyes, {10, 0, 2}, {10, 0, 2}},
+    {TickOutcome::Kind::OpenEyes, {-7, -7, 6}, {-9, -4, 7}},
+};
+
+void runTicks(benchmark::State& state, bool fullRedraw)
+{
+    EyeImages images;
+    images.LoadEyeImages(blankSources());
+    // Stands in for the window's backing store, which has the same pixel format.
+    QImage window(191, 219, QImage::Format_RGB32);
+    QPainter painter(&window);
+    int tick = 0;
+    for (auto _ : state) {
+        const EyesUpdate update = ComposeEyes(images, poses[tick++ % 2], fullRedraw);
+        PaintEyesWindow(painter, images, EyesUpdateArea(update));
+        benchmark::DoNotOptimize(window.constBits());
+    }
+}
+
+void TimerTick(benchmark::State& state)
+{
+    runTicks(state, false);
+}
+BENCHMARK(TimerTick);
+
+void FullRedraw(benchmark::State& state)
+{
+    runTicks(state, true);
+}
+BENCHMARK(FullRedraw);
+
+void Blink(benchmark::State& state)
+{
+    EyeImages images;
+    images.LoadEyeImages(blankSources());
+    QImage window(191, 219, QImage::Format_RGB32);
+    QPainter painter(&window);
+    const TickOutcome closed {TickOutcome::Kind::ClosedEyes, {}, {}};
+    for (auto _ : state) {
+        PaintEyesWindow(painter, images, EyesUpdateArea(ComposeEyes(images, closed, false)));
+        benchmark::DoNotOptimize(window.constBits());
+    }
+}
+BENCHMARK(Blink);
+
+}
+
+BENCHMARK_MAIN();

@@ -1,0 +1,85 @@
+#include "composeeyes.h"
+
+#include "eyegeometry.h"
+#include "eyeimages.h"
+#include "rasterblit.h"
+
+using namespace EyeGeometry;
+
+static void copyMonsterToFrame(EyeImages& images)
+{
+    Blit(images.frameSurface(), 0, 0, images.monster(), 0, 0, PictureSize.width(),
+         PictureSize.height(), RasterOp::SourceCopy);
+}
+
+static void copyStripToFrame(EyeImages& images)
+{
+    Blit(images.frameSurface(), StripArea.x(), StripArea.y(), images.eyeStrip(), 0, 0,
+         StripArea.width(), StripArea.height(), RasterOp::SourceCopy);
+    images.setStripAheadOfFrame(false);
+}
+
+static void maskOpenEye(EyeImages& images, int cellX, const EyePose& pose)
+{
+    const int frameX = FrameWidth * pose.gaze + FrameMargin;
+    Blit(images.eyeStrip(), cellX, 0, images.masks(), frameX, 0, CellWidth, CellHeight,
+         RasterOp::SourceAnd);
+}
+
+static void surroundOpenEye(EyeImages& images, int cellX, const EyePose& pose)
+{
+    const int frameX = FrameWidth * pose.gaze + FrameMargin;
+    Blit(images.eyeStrip(), cellX, 0, images.surrounds(), frameX, 0, CellWidth, CellHeight,
+         RasterOp::SourcePaint);
+}
+
+EyesUpdate ComposeEyes(EyeImages& images, const TickOutcome& outcome, bool fullRedraw)
+{
+    if (!images.isLoaded())
+        return EyesUpdate::Nothing;
+
+    switch (outcome.kind) {
+    case TickOutcome::Kind::NoDraw:
+        return EyesUpdate::Nothing;
+    case TickOutcome::Kind::ClosedEyes:
+        copyMonsterToFrame(images);
+        for (int cellX : {0, CellWidth})
+            Blit(images.eyeStrip(), cellX, 0, images.closedEye(), FrameMargin, 0, CellWidth,
+                 CellHeight, RasterOp::SourceCopy);
+        copyStripToFrame(images);
+        return EyesUpdate::WholePicture;
+    case TickOutcome::Kind::OpenEyes:
+        copyMonsterToFrame(images);
+        // Both eyeballs go in before any mask: a left eyeball shifted right spills into the
+        // right cell and must be overwritten by the right eyeball, and the masks then blacken
+        // whatever either spill left behind.
+        Blit(images.eyeStrip(), outcome.left.offsetX, outcome.left.offsetY, images.eyeball(),
+             FrameMargin, 0, CellWidth, CellHeight, RasterOp::SourceCopy);
+        Blit(images.eyeStrip(), CellWidth + outcome.right.offsetX, outcome.right.offsetY,
+             images.eyeball(), FrameMargin, 0, CellWidth, CellHeight, RasterOp::SourceCopy);
+        maskOpenEye(images, 0, outcome.left);
+        maskOpenEye(images, CellWidth, outcome.right);
+        surroundOpenEye(images, 0, outcome.left);
+        surroundOpenEye(images, CellWidth, outcome.right);
+        if (fullRedraw) {
+            copyStripToFrame(images);
+            return EyesUpdate::WholePicture;
+        }
+        images.setStripAheadOfFrame(true);
+        return EyesUpdate::EyeStrip;
+    }
+    return EyesUpdate::Nothing;
+}
+
+QRect EyesUpdateArea(EyesUpdate update)
+{
+    switch (update) {
+    case EyesUpdate::Nothing:
+        return {};
+    case EyesUpdate::EyeStrip:
+        return StripArea;
+    case EyesUpdate::WholePicture:
+        return QRect(QPoint(0, 0), PictureSize);
+    }
+    return {};
+}

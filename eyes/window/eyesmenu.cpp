@@ -1,0 +1,44 @@
+#include "eyesmenu.h"
+
+#include <QAction>
+#include <QMenu>
+
+static QAction* addCommand(QMenu& menu, const char* text, EyesCommand command)
+{
+    QAction* action = menu.addAction(QString::fromLatin1(text));
+    action->setData(static_cast<int>(command));
+    return action;
+}
+
+std::unique_ptr<QMenu> BuildEyesMenu(bool plateShown, QWidget* parent)
+{
+    auto menu = std::make_unique<QMenu>(parent);
+    addCommand(*menu, "&About ...", EyesCommand::About);
+    menu->addSeparator();
+    addCommand(*menu, "&Move", EyesCommand::Move);
+    menu->addSeparator();
+    QAction* personalize = addCommand(*menu, "&Personalize Me !", EyesCommand::Personalize);
+    personalize->setCheckable(true);
+    personalize->setChecked(plateShown);
+    menu->addSeparator();
+    addCommand(*menu, "E&xit", EyesCommand::Exit);
+    return menu;
+}
+
+std::optional<EyesCommand> CommandOf(const QAction* chosen)
+{
+    if (!chosen)
+        return std::nullopt;
+    bool isNumber = false;
+    const int id = chosen->data().toInt(&isNumber);
+    if (!isNumber)
+        return std::nullopt;
+    switch (static_cast<EyesCommand>(id)) {
+    case EyesCommand::About:
+    case EyesCommand::Move:
+    case EyesCommand::Exit:
+    case EyesCommand::Personalize:
+        return static_cast<EyesCommand>(id);
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,146 @@
+#include "eyeswindow.h"
+
+#include "composeeyes.h"
+#include "eyegeometry.h"
+#include "eyesicon.h"
+#include "eyesmenu.h"
+#include "outlineregion.h"
+#include "painteyeswindow.h"
+#include "placeatpointer.h"
+#include "windowmoveloop.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWindow>
+
+EyesWindow::EyesWindow(const EyeImageSources& images, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_timer(new QTimer(this))
+    , m_moveLoop(new WindowMoveLoop(this))
+{
+    setWindowTitle(QStringLiteral("Glowerkin '95"));
+    setWindowIcon(EyesIcon());
+    setFixedSize(EyeGeometry::PictureSize);
+    // Every pixel comes from our own surfaces; nothing is to be erased first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+
+    move(PlaceAtPointer(QCursor::pos()));
+    m_images.LoadEyeImages(images);
+
+    // Repaints the window system asks for arrive as expose events of the native window;
+    // they are ticks, unlike the paint events our own update() calls cause.
+    create();
+    windowHandle()->installEventFilter(this);
+    ApplyHeadShape();
+
+    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer->setInterval(200);
+    connect(m_timer, &QTimer::timeout, this, [this] { EyesTick(false); });
+    m_timer->start();
+}
+
+EyesWindow::~EyesWindow() = default;
+
+void EyesWindow::EyesTick(bool fullRedraw)
+{
+    const QPoint pointer = mapFromGlobal(QCursor::pos());
+    const TickOutcome outcome = m_tracker.Step(pointer.x(), pointer.y());
+    const EyesUpdate update = ComposeEyes(m_images, outcome, fullRedraw);
+    if (update != EyesUpdate::Nothing)
+        this->update(EyesUpdateArea(update));
+}
+
+void EyesWindow::ApplyHeadShape()
+{
+    setMask(OutlineRegion(HeadShape));
+}
+
+void EyesWindow::ApplyPlateShape()
+{
+    setMask(OutlineRegion(PlateShape));
+}
+
+void EyesWindow::TogglePlate()
+{
+    m_plateShown = !m_plateShown;
+    clearMask();
+    if (m_plateShown)
+        ApplyPlateShape();
+    else
+        ApplyHeadShape();
+}
+
+void EyesWindow::runCommand(EyesCommand command)
+{
+    switch (command) {
+    case EyesCommand::About:
+        emit aboutRequested();
+        break;
+    case EyesCommand::Move:
+        startMove();
+        break;
+    case EyesCommand::Exit:
+        close();
+        break;
+    case EyesCommand::Personalize:
+        TogglePlate();
+        break;
+    }
+}
+
+void EyesWindow::startMove()
+{
+    // A window manager that supports the standard move request moves the window itself;
+    // without one (a bare X server) the window follows the pointer on its own.
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    m_moveLoop->start();
+}
+
+void EyesWindow::showMenu()
+{
+    const std::unique_ptr<QMenu> menu = BuildEyesMenu(m_plateShown, this);
+    if (const std::optional<EyesCommand> command = CommandOf(menu->exec(QCursor::pos())))
+        runCommand(*command);
+}
+
+bool EyesWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
+        EyesTick(true);
+    return QWidget::eventFilter(watched, event);
+}
+
+void EyesWindow::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    for (const QRect& area : event->region())
+        PaintEyesWindow(painter, m_images, area);
+}
+
+void EyesWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    EyesTick(true);
+}
+
+void EyesWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        showMenu();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void EyesWindow::closeEvent(QCloseEvent* event)
+{
+    m_timer->stop();
+    m_images.FreeEyeImages();
+    event->accept();
+}

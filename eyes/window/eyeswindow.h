@@ -1,0 +1,57 @@
+#pragma once
+
+#include "eyeimages.h"
+#include "gazetracker.h"
+
+#include <QTimer>
+#include <QWidget>
+
+enum class EyesCommand;
+class WindowMoveLoop;
+
+// The monster on the desktop: a frameless, always-on-top 191 x 219 window cut to the monster's
+// outline, opened at the pointer. Every 200 ms, on every repaint the window system asks for and
+// on every change of its position it runs one tick (EyesTick): the tracker decides what the
+// eyes show and the compositor draws it. Repaints we request ourselves are not ticks.
+// The right button opens the popup menu; "&About ..." is only announced (aboutRequested),
+// the caller decides what it opens.
+class EyesWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit EyesWindow(const EyeImageSources& images, QWidget* parent = nullptr);
+    ~EyesWindow() override;
+
+    // One tick: reads the pointer, steps the tracker once and shows what it answers; true
+    // shows the whole picture, false only the eye strip (blinks always show the whole).
+    void EyesTick(bool fullRedraw);
+
+    bool plateShown() const { return m_plateShown; }
+    void ApplyHeadShape();
+    void ApplyPlateShape();
+    void TogglePlate();
+
+    void runCommand(EyesCommand command);
+    void startMove();
+    const EyeImages& images() const { return m_images; }
+    const GazeTracker& tracker() const { return m_tracker; }
+
+signals:
+    void aboutRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showMenu();
+
+    GazeTracker m_tracker;
+    EyeImages m_images;
+    QTimer* m_timer;
+    bool m_plateShown = false;
+    WindowMoveLoop* m_moveLoop;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "outlines.h"
+
+#include <QRegion>
+
+#include <span>
+
+// The window area inside an outline (HeadShape or PlateShape), filled by the winding rule.
+QRegion OutlineRegion(std::span<const OutlinePoint> outline);

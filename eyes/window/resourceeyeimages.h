@@ -1,0 +1,6 @@
+#pragma once
+
+#include "eyeimages.h"
+
+// The monster and eye pictures compiled into the program.
+EyeImageSources ResourceEyeImages();

@@ -1,0 +1,211 @@
+#include "eyesmenu.h"
+#include "eyeswindow.h"
+#include "outlineregion.h"
+#include "syntheticeyeimages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MenuEntry {
+    QString text; // empty for a separator
+    std::optional<EyesCommand> command;
+};
+
+std::vector<MenuEntry> entriesOf(const QMenu& menu)
+{
+    std::vector<MenuEntry> entries;
+    for (const QAction* action : menu.actions())
+        entries.push_back({action->isSeparator() ? QString() : action->text(), CommandOf(action)});
+    return entries;
+}
+
+const QAction* personalizeItem(const QMenu& menu)
+{
+    for (const QAction* action : menu.actions())
+        if (CommandOf(action) == EyesCommand::Personalize)
+            return action;
+    return nullptr;
+}
+
+TEST(EyesMenu, HoldsTheFourCommandsInOrderWithSeparators)
+{
+    const auto menu = BuildEyesMenu(false, nullptr);
+    const std::vector<MenuEntry> entries = entriesOf(*menu);
+    ASSERT_EQ(entries.size(), 7u);
+    const std::vector<std::pair<QString, std::optional<EyesCommand>>> expected {
+        {QStringLiteral("&About ..."), EyesCommand::About},
+        {QString(), std::nullopt},
+        {QStringLiteral("&Move"), EyesCommand::Move},
+        {QString(), std::nullopt},
+        {QStringLiteral("&Personalize Me !"), EyesCommand::Personalize},
+        {QString(), std::nullopt},
+        {QStringLiteral("E&xit"), EyesCommand::Exit},
+    };
+    for (size_t index = 0; index < expected.size(); ++index) {
+        EXPECT_EQ(entries[index].text, expected[index].first) << "item " << index;
+        EXPECT_EQ(entries[index].command, expected[index].second) << "item " << index;
+    }
+}
+
+TEST(EyesMenu, ChecksPersonalizeExactlyWhileThePlateShows)
+{
+    for (bool plateShown : {false, true}) {
+        const auto menu = BuildEyesMenu(plateShown, nullptr);
+        const QAction* personalize = personalizeItem(*menu);
+        ASSERT_NE(personalize, nullptr);
+        EXPECT_TRUE(personalize->isCheckable());
+        EXPECT_EQ(personalize->isChecked(), plateShown);
+    }
+    EXPECT_EQ(CommandOf(nullptr), std::nullopt);
+}
+
+class EyesWindowTest : public testing::Test {
+protected:
+    EyesWindowTest()
+    {
+        QCursor::setPos(300, 200);
+        window = std::make_unique<EyesWindow>(SyntheticEyeImages::make());
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+    }
+
+    int ticksSoFar() const { return window->tracker().ticksSinceBlink; }
+
+    // The move follows the pointer's position, which a motion event announces.
+    void movePointerTo(QPoint global)
+    {
+        QCursor::setPos(global);
+        const QPoint local = window->mapFromGlobal(global);
+        QMouseEvent motion(QEvent::MouseMove, local, local, global, Qt::NoButton, Qt::NoButton,
+                           Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &motion);
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<EyesWindow> window;
+};
+
+TEST_F(EyesWindowTest, IsAFramelessTopmostWindowWithATaskbarEntry)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Glowerkin '95"));
+    EXPECT_EQ(window->size(), QSize(191, 219));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(window->windowType(), Qt::Window); // a tool window would lose the taskbar entry
+    EXPECT_EQ(window->pos(), QPoint(300, 200));
+}
+
+TEST_F(EyesWindowTest, PersonalizeTogglesBetweenHeadAndPlateShapes)
+{
+    const QRegion head = OutlineRegion(HeadShape);
+    const QRegion plate = OutlineRegion(PlateShape);
+    EXPECT_FALSE(window->plateShown());
+    EXPECT_EQ(window->mask(), head);
+
+    window->runCommand(EyesCommand::Personalize);
+    EXPECT_TRUE(window->plateShown());
+    EXPECT_EQ(window->mask(), plate);
+    EXPECT_TRUE(window->mask().contains(QPoint(95, 190)));
+
+    window->runCommand(EyesCommand::Personalize);
+    EXPECT_FALSE(window->plateShown());
+    EXPECT_EQ(window->mask(), head);
+    EXPECT_FALSE(window->mask().contains(QPoint(95, 190)));
+}
+
+TEST_F(EyesWindowTest, AboutIsAnnouncedAndExitClosesAndReleasesTheImages)
+{
+    QSignalSpy about(window.get(), &EyesWindow::aboutRequested);
+    window->runCommand(EyesCommand::About);
+    EXPECT_EQ(about.count(), 1);
+
+    window->runCommand(EyesCommand::Exit);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->images().isLoaded());
+    window->EyesTick(true); // a late tick must not fail
+}
+
+TEST_F(EyesWindowTest, OurOwnRepaintsAreNoTicksButTimerCallsAndMovesAre)
+{
+    window->findChild<QTimer*>()->stop(); // only the ticks this test causes
+    const int before = ticksSoFar();
+    window->update();
+    window->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ticksSoFar(), before);
+
+    window->EyesTick(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ticksSoFar(), before + 1);
+
+    // A move is a tick; the offscreen platform may add an expose, another one.
+    window->move(window->pos() + QPoint(5, 5));
+    QCoreApplication::processEvents();
+    EXPECT_GE(ticksSoFar(), before + 2);
+}
+
+TEST_F(EyesWindowTest, TheTimerTicksFiveTimesASecond)
+{
+    const int before = ticksSoFar();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWait(2000);
+    const int ticks = ticksSoFar() - before;
+    // Wide bounds for a loaded machine: the timer runs, and not much faster than every 200 ms.
+    EXPECT_GE(ticks, 3);
+    EXPECT_LE(ticks, clock.elapsed() / 200 + 2);
+}
+
+struct MoveEnding {
+    const char* name;
+    Qt::Key key;
+    bool staysMoved;
+};
+
+class EyesWindowMove : public EyesWindowTest, public testing::WithParamInterface<MoveEnding> {};
+
+TEST_P(EyesWindowMove, FollowsThePointerUntilEnterOrEscape)
+{
+    const QPoint start = window->pos();
+    window->runCommand(EyesCommand::Move);
+    movePointerTo(QCursor::pos() + QPoint(40, 30));
+    EXPECT_EQ(window->pos(), start + QPoint(40, 30));
+
+    QTest::keyClick(window.get(), GetParam().key);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->pos(), GetParam().staysMoved ? start + QPoint(40, 30) : start);
+
+    // The move is over: the pointer no longer drags the window.
+    const QPoint after = window->pos();
+    movePointerTo(QCursor::pos() + QPoint(25, 25));
+    EXPECT_EQ(window->pos(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, EyesWindowMove,
+    testing::Values(MoveEnding {"enter_keeps_the_place", Qt::Key_Return, true},
+                    MoveEnding {"escape_puts_it_back", Qt::Key_Escape, false}),
+    [](const testing::TestParamInfo<MoveEnding>& info) { return std::string(info.param.name); });
+
+}
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

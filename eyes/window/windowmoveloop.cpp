@@ -1,0 +1,76 @@
+#include "windowmoveloop.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QWidget>
+
+WindowMoveLoop::WindowMoveLoop(QWidget* window)
+    : QObject(window)
+    , m_window(window)
+{
+}
+
+void WindowMoveLoop::start()
+{
+    if (m_active)
+        return;
+    m_active = true;
+    m_startWindowPosition = m_window->pos();
+    m_startPointer = QCursor::pos();
+    m_trackedBefore = m_window->hasMouseTracking();
+    // Qt delivers motion without a pressed button only to widgets that track the mouse.
+    m_window->setMouseTracking(true);
+    m_window->installEventFilter(this);
+    m_window->grabMouse(Qt::SizeAllCursor);
+    m_window->grabKeyboard();
+}
+
+void WindowMoveLoop::follow()
+{
+    m_window->move(m_startWindowPosition + (QCursor::pos() - m_startPointer));
+}
+
+void WindowMoveLoop::finish()
+{
+    m_active = false;
+    m_window->releaseKeyboard();
+    m_window->releaseMouse();
+    m_window->removeEventFilter(this);
+    m_window->setMouseTracking(m_trackedBefore);
+}
+
+bool WindowMoveLoop::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_window || !m_active)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        follow();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        follow();
+        finish();
+        return true;
+    case QEvent::MouseButtonRelease:
+        return true;
+    case QEvent::KeyPress:
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            finish();
+            break;
+        case Qt::Key_Escape:
+            m_window->move(m_startWindowPosition);
+            finish();
+            break;
+        default:
+            break;
+        }
+        return true;
+    case QEvent::KeyRelease:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+// The eyes follow the pointer anywhere on the screen, which only an X11 display tells a
+// client; on a Wayland session the program runs through XWayland.
+enum class DisplayAvailability {
+    X11,
+    None,
+};
+
+// Call before the application object is made: picks Qt's xcb platform when an X display is
+// named, and says when there is none.
+DisplayAvailability SelectX11Platform();
