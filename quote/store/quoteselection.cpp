@@ -13,11 +13,6 @@ void QuoteSelection::startOn(CalendarDate today)
     m_todayQuote = static_cast<std::int16_t>(today.day);
 }
 
-std::int16_t QuoteSelection::numberToShow(std::int16_t NumToLoad, float r) const
-{
-    return isRandom() ? randomPick(r) : NumToLoad;
-}
-
 std::int16_t QuoteSelection::firstTarget() const
 {
     return 1;

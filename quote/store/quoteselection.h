@@ -29,9 +29,6 @@ public:
     bool isRandom() const { return m_randomMode != 0; }
     void setRandom(bool on) { m_randomMode = on ? -1 : 0; }
 
-    // The number a load shows: a random pick in random mode, else the number asked for.
-    // r is the random source's next value, 0 <= r < 1; unused outside random mode.
-    std::int16_t numberToShow(std::int16_t NumToLoad, float r) const;
     void setCurrentQuote(std::int16_t number) { m_currentQuote = number; }
 
     std::int16_t firstTarget() const;

@@ -84,15 +84,13 @@ INSTANTIATE_TEST_SUITE_P(Values, RandomPickTest,
                     PickCase { "JustBelowTheLast", 29.0f / 30 - 1e-6f, 29 }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(QuoteSelection, RandomModeShowsAPickAndOtherwiseTheNumberAskedFor)
+TEST(QuoteSelection, RandomModeIsMinusOneAndStoredAsItsDecimalText)
 {
     QuoteSelection selection;
-    selection.startOn({ 2025, 4, 10 });
-    EXPECT_EQ(selection.numberToShow(33, 0.5f), 33);
+    EXPECT_EQ(selection.RandomMode(), 0);
     selection.setRandom(true);
     EXPECT_EQ(selection.RandomMode(), -1);
     EXPECT_EQ(selection.randomSettingText(), "-1");
-    EXPECT_EQ(selection.numberToShow(33, 0.5f), 16);
     selection.setRandom(false);
     EXPECT_EQ(selection.RandomMode(), 0);
     EXPECT_EQ(selection.randomSettingText(), "0");

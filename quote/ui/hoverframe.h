@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QWidget>
+
+// The outline that marks the bar button under the pointer: a 2-pixel line in the button
+// shadow colour, no fill.
+class HoverFrame : public QWidget {
+public:
+    explicit HoverFrame(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platformservices.h"
+
+#include <QString>
+
+#include <memory>
+
+class frmQuote;
+
+// How the viewer starts: at most one copy, a moment's wait for an office toolbar that is still
+// settling on the screen, then the main window loaded, centred and shown.
+class StartProcedure {
+public:
+    static inline const QString ToolbarTitle = QStringLiteral("Microsoft Office Shortcut Bar");
+
+    explicit StartProcedure(PlatformServices services);
+
+    // The shown main window, or nothing when another copy runs and this one is to end.
+    std::unique_ptr<frmQuote> run();
+
+    // Waits until the clock passes its reading plus 2.5 seconds, rounded to a whole second
+    // (halves to even): 2 to 3 seconds, letting events run meanwhile. Readings after
+    // midnight count a day more, so a wait across midnight ends on time.
+    static void waitForToolbarToSettle(Clock& clock);
+
+    // Two rounds of centring with the size the window has after the first.
+    static void placeMainWindow(frmQuote& window);
+
+private:
+    PlatformServices m_services;
+};
