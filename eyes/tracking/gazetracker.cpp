@@ -49,8 +49,8 @@ TickOutcome GazeTracker::Step(std::int32_t pointerX, std::int32_t pointerY)
 
     if (pointerX == lastTargetX && pointerY == lastTargetY) {
         ++stillCount;
-        // At least one resting tick: a glanceAfter of 0 glances on the first one rather than
-        // never again, since the count is advanced before it is compared.
+        // Not ==: the count is advanced before the comparison, so a glanceAfter of 0 would
+        // never be met and end glances for good; this way it glances on the first resting tick.
         if (stillCount >= glanceAfter) {
             const std::int32_t randomX = random.Next();
             const std::int32_t randomY = random.Next();

@@ -10,8 +10,7 @@
 // nothing: the caller passes the pointer in window coordinates and turns the outcome into
 // pixels. Every count is in calls of Step, not in time.
 //
-// The fields keep their design names and are public so tests can follow the state tick by tick;
-// only Step changes them.
+// The fields are public so tests can follow the state tick by tick; only Step changes them.
 struct GazeTracker {
     static constexpr std::int32_t LeftEyeCentreX = 75;
     static constexpr std::int32_t RightEyeCentreX = 122;
