@@ -18,8 +18,8 @@ std::unique_ptr<LockFileInstanceGuard> LockFileInstanceGuard::atPath(const QStri
 LockFileInstanceGuard::LockFileInstanceGuard(AtPath, const QString& lockPath)
     : m_lock(lockPath)
 {
-    // Only a dead owner makes a lock stale. By default an old lock counts as stale too, which
-    // would let a second copy in once the first has run for half a minute.
+    // Only a dead owner makes a lock stale, never age alone: where the file system has no
+    // native locks, Qt would otherwise hand a live copy's lock over after half a minute.
     m_lock.setStaleLockTime(0);
 }
 
