@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 using namespace EyeCells;
 
@@ -130,34 +131,30 @@ PixelCanvas paintEyeball()
         double length;
         double bend;
     };
-    constexpr std::array<Vein, 9> veins {{
-        {0.35, 17, 1.0}, {1.05, 14, -1.0}, {1.75, 18, 1.0}, {2.40, 15, -1.0}, {3.05, 18, 1.0},
-        {3.70, 14, -1.0}, {4.30, 17, 1.0}, {4.95, 15, -1.0}, {5.65, 18, 1.0},
+    constexpr std::array<Vein, 10> veins {{
+        {0.30, 15, 1.0}, {0.95, 12, -1.0}, {1.60, 15, 1.0}, {2.20, 13, -1.0}, {2.85, 16, 1.0},
+        {3.45, 12, -1.0}, {4.05, 15, 1.0}, {4.70, 12, -1.0}, {5.30, 15, 1.0}, {5.85, 11, -1.0},
     }};
+    constexpr double Outer = 27.0;
+    auto pointOnVein = [&](const Vein& vein, double radius) {
+        const double wander = vein.bend * 0.22 * std::sin((Outer - radius) * 0.35);
+        const double angle = vein.angle + wander;
+        return std::pair {static_cast<int>(std::lround(centreX + std::cos(angle) * radius)),
+            static_cast<int>(std::lround(centreY + std::sin(angle) * radius))};
+    };
     for (const Vein& vein : veins) {
-        const double outer = 31.0;
-        const double inner = outer - vein.length;
-        double previousX = centreX + std::cos(vein.angle) * outer;
-        double previousY = centreY + std::sin(vein.angle) * outer;
-        for (double radius = outer - 1; radius >= inner; radius -= 1.0) {
-            const double wander = vein.bend * 0.18 * std::sin((outer - radius) * 0.9);
-            const double angle = vein.angle + wander;
-            const double x = centreX + std::cos(angle) * radius;
-            const double y = centreY + std::sin(angle) * radius;
-            ball.line(static_cast<int>(std::lround(previousX)), static_cast<int>(std::lround(previousY)),
-                static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
-                radius > outer - 6 ? Ink::Maroon : Ink::Red);
-            previousX = x;
-            previousY = y;
+        auto previous = pointOnVein(vein, Outer);
+        for (double radius = Outer - 1; radius >= Outer - vein.length; radius -= 1.0) {
+            const auto next = pointOnVein(vein, radius);
+            ball.line(previous.first, previous.second, next.first, next.second, Ink::Red);
+            previous = next;
         }
-        // A short fork from the vein's middle.
-        const double forkRadius = outer - vein.length * 0.45;
-        const double forkAngle = vein.angle + vein.bend * 0.18 * std::sin((outer - forkRadius) * 0.9);
-        const double tipAngle = forkAngle - vein.bend * 0.28;
-        ball.line(static_cast<int>(std::lround(centreX + std::cos(forkAngle) * forkRadius)),
-            static_cast<int>(std::lround(centreY + std::sin(forkAngle) * forkRadius)),
-            static_cast<int>(std::lround(centreX + std::cos(tipAngle) * (forkRadius - 5))),
-            static_cast<int>(std::lround(centreY + std::sin(tipAngle) * (forkRadius - 5))), Ink::Red);
+        // A short fork from the vein's outer half.
+        const double forkRadius = Outer - vein.length * 0.4;
+        const auto fork = pointOnVein(vein, forkRadius);
+        const double tipAngle = vein.angle - vein.bend * 0.30;
+        ball.line(fork.first, fork.second, static_cast<int>(std::lround(centreX + std::cos(tipAngle) * (forkRadius - 4))),
+            static_cast<int>(std::lround(centreY + std::sin(tipAngle) * (forkRadius - 4))), Ink::Red);
     }
 
     // The iris: a maroon ring round a red disc, a black pupil and the glints of the light.
@@ -184,19 +181,25 @@ PixelCanvas paintClosedEye()
 {
     PixelCanvas frame = paintEyeFace();
     const PixelMask dome = eyeDome();
-    // The lids meet in a sagging seam a little below the middle, the lower lid catching the light.
-    for (int x = 16; x <= 46; ++x) {
-        const double t = (x - 16) / 30.0;
-        const int seam = 34 + static_cast<int>(std::lround(5.0 * std::sin(t * std::numbers::pi)));
-        const bool thick = t > 0.15 && t < 0.85;
-        auto paint = [&](int y, Ink ink) {
-            if (dome.contains(x, y) && !dome.isEdge(x, y))
-                frame.set(x, y, ink);
-        };
-        paint(seam, Ink::Black);
-        if (thick)
-            paint(seam - 1, Ink::Black);
-        paint(seam + 1, Ink::Lime);
+    // The lids meet in a seam sagging a little below the middle: a thick dark line with the
+    // lashes of the heavy upper lid hanging over it and the lower lid catching the light.
+    auto paint = [&](int x, int y, Ink ink) {
+        if (dome.contains(x, y) && !dome.isEdge(x, y))
+            frame.set(x, y, ink);
+    };
+    for (int x = 15; x <= 47; ++x) {
+        const double t = (x - 15) / 32.0;
+        const int seam = 33 + static_cast<int>(std::lround(6.0 * std::sin(t * std::numbers::pi)));
+        paint(x, seam, Ink::Black);
+        paint(x, seam + 1, Ink::Black);
+        paint(x, seam + 2, Ink::Lime);
+        // The fold of the upper lid, lit from above.
+        paint(x, seam - 5, Ink::Lime);
+        paint(x, seam - 6, Ink::Black);
+        if (x % 5 == 2 && t > 0.12 && t < 0.88) {
+            paint(x, seam + 2, Ink::Black);
+            paint(x - 1, seam + 3, Ink::Black);
+        }
     }
     return frame;
 }

@@ -70,42 +70,51 @@ void paintScroll(PixelCanvas& canvas, const PixelMask& below)
 void paintHand(PixelCanvas& canvas, const PixelMask& below, bool leftHand)
 {
     // Drawn as the left hand; the right one is its mirror image about column 92.5.
-    auto at = [leftHand](int x, int y) { return QPoint(leftHand ? x : 185 - x, y); };
-    const SurfaceTones skin {Ink::Black, Ink::Green, Ink::Lime, Ink::Black, 1, 2, true};
+    auto mirrorX = [leftHand](double x) { return leftHand ? x : 185.0 - x; };
+    auto at = [&](int x, int y) { return QPoint(static_cast<int>(mirrorX(x)), y); };
+    const SurfaceTones skin {Ink::Black, Ink::Green, Ink::Lime, Ink::Black, 1, 2, true, 1};
     const PixelMask back = below.intersected(polygonArea({at(0, 145), at(31, 150), at(33, 219), at(0, 219)}));
     paintSurface(canvas, back, skin);
 
-    // Four knobbly fingers curl round the roll from the outside, their claws hooked onto the
-    // sheet. Each finger is a capsule with a lit knuckle and a crease at the joint.
-    const int fingerTops[] = {157, 170, 186, 199};
-    for (const int top : fingerTops) {
-        const PixelMask finger = below.intersected(polygonArea({at(20, top), at(41, top), at(45, top + 2),
-            at(47, top + 5), at(47, top + 7), at(44, top + 11), at(20, top + 11)}));
-        paintSurface(canvas, finger, skin);
-        // The joint crease, lit on its left.
-        canvas.line(at(33, top + 3).x(), top + 3, at(33, top + 8).x(), top + 8, Ink::Black);
-        canvas.line(at(32, top + 3).x(), top + 3, at(32, top + 8).x(), top + 8, Ink::Lime);
+    // Four knobbly fingers curl round the roll toward us, each ending in a hooked claw that
+    // digs into the sheet.
+    struct Finger {
+        int top;
+        int length;
+    };
+    constexpr Finger fingers[] = {{156, 13}, {170, 14}, {185, 13}, {200, 11}};
+    for (const Finger& finger : fingers) {
+        const double middleY = finger.top + 6.0;
+        const PixelMask shape = below.intersected(
+            ellipseArea(mirrorX(34.0 + finger.length / 2.0 - 6.0), middleY, finger.length / 2.0 + 6.0, 6.6));
+        paintSurface(canvas, shape, skin);
+        // The first joint: a crease lit on its left.
+        for (int y = finger.top + 3; y <= finger.top + 9; ++y) {
+            canvas.set(static_cast<int>(mirrorX(30)), y, Ink::Black);
+            canvas.set(static_cast<int>(mirrorX(29)), y, Ink::Lime);
+        }
+        const int tipX = static_cast<int>(mirrorX(34.0 + finger.length));
         const std::vector<std::string_view> claw {
-            "kkk...",
-            "kwwk..",
-            ".kwsk.",
-            "..kwsk",
-            "...kwk",
-            "....kk",
+            "kkk....",
+            "kwwkk..",
+            ".kwwsk.",
+            "..kwwsk",
+            "...kwsk",
+            "....kwk",
+            ".....k.",
         };
         if (leftHand) {
-            canvas.stamp(45, top + 3, claw);
+            canvas.stamp(tipX - 2, finger.top + 2, claw);
         } else {
+            // Mirrored, with the lit side of the claw still toward the light.
             std::vector<std::string> mirrored;
-            for (std::string_view row : claw)
-                mirrored.emplace_back(row.rbegin(), row.rend());
-            // Mirrored, the lit side of the claw would face away from the light; swap it.
-            for (std::string& row : mirrored) {
-                for (char& letter : row)
-                    letter = letter == 'w' ? 's' : letter == 's' ? 'w' : letter;
+            for (std::string_view row : claw) {
+                std::string flipped(row.rbegin(), row.rend());
+                for (char& letter : flipped)
+                    letter = letter == 's' ? 'w' : letter;
+                mirrored.push_back(flipped);
             }
-            std::vector<std::string_view> rows(mirrored.begin(), mirrored.end());
-            canvas.stamp(185 - 45 - 5, top + 3, rows);
+            canvas.stamp(tipX - 4, finger.top + 2, std::vector<std::string_view>(mirrored.begin(), mirrored.end()));
         }
     }
 }
@@ -127,14 +136,6 @@ void paintHorn(PixelCanvas& canvas, const PixelMask& head, std::initializer_list
     });
 }
 
-void paintEar(PixelCanvas& canvas, const PixelMask& head, std::initializer_list<QPoint> shape, std::initializer_list<QPoint> inner)
-{
-    const PixelMask ear = head.intersected(polygonArea(shape));
-    paintSurface(canvas, ear, {Ink::Black, Ink::Green, Ink::Lime, Ink::Black, 1, 2, true});
-    const PixelMask hollow = ear.intersected(polygonArea(inner));
-    paintSurface(canvas, hollow, {Ink::Black, Ink::Maroon, Ink::Black, Ink::Red, 1, 1, false});
-}
-
 void paintBrows(PixelCanvas& canvas)
 {
     // Heavy brows slanting down toward the nose: the glower. They end above the eye cells,
@@ -145,15 +146,6 @@ void paintBrows(PixelCanvas& canvas)
             at(98, 47), at(91, 47), at(80, 42), at(66, 39), at(55, 41)});
         paintSurface(canvas, brow, {Ink::Black, Ink::Green, Ink::Lime, Ink::Black, 2, 2, true});
     }
-    // Frown furrows between the brows.
-    canvas.stamp(96, 31, {
-        "lk..kl",
-        "lk..kl",
-        ".lk.k.",
-        ".lk.kl",
-        ".lk.k.",
-        "..k.k.",
-    });
 }
 
 void paintWart(PixelCanvas& canvas, int x, int y)
@@ -315,13 +307,12 @@ PixelCanvas paintMonster()
     paintHand(canvas, below, true);
     paintHand(canvas, below, false);
 
-    paintSurface(canvas, head, {Ink::Black, Ink::Green, Ink::Lime, Ink::Black, 1, 4, true});
+    paintSurface(canvas, head, {Ink::Black, Ink::Green, Ink::Lime, Ink::Black, 1, 4, true, 2});
     paintHorn(canvas, head, {{25, -1}, {45, -1}, {45, 14}, {49, 20}, {44, 25}, {36, 28}, {30, 28}, {25, 26}});
     paintHorn(canvas, head, {{126, 16}, {132, 14}, {140, -1}, {150, -1}, {150, 29}, {144, 28}, {130, 21}, {126, 19}});
-    paintEar(canvas, head, {{20, 38}, {31, 38}, {34, 54}, {41, 57}, {38, 66}, {33, 74}, {22, 72}},
-        {{26, 47}, {29, 45}, {31, 58}, {29, 66}, {26, 64}});
-    paintEar(canvas, head, {{150, 43}, {160, 33}, {165, 18}, {170, 18}, {170, 58}, {158, 70}, {152, 62}},
-        {{157, 50}, {162, 34}, {165, 42}, {164, 56}, {159, 60}});
+    // Stubby horns at the two notches of the outline, where ears would be.
+    paintHorn(canvas, head, {{20, 37}, {34, 37}, {33, 50}, {23, 52}});
+    paintHorn(canvas, head, {{158, 17}, {170, 17}, {168, 44}, {159, 40}});
     paintFaceDetails(canvas);
     paintEyes(canvas);
     // Nothing of the painting may spill past the window's shape.

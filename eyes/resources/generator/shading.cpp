@@ -27,7 +27,7 @@ bool isOutline(const PixelMask& area, int x, int y)
 
 void paintSurface(PixelCanvas& canvas, const PixelMask& area, const SurfaceTones& tones)
 {
-    const int limit = std::max(tones.lightWidth, tones.shadeWidth) + 2;
+    const int limit = std::max(tones.lightWidth + tones.ditherLightWidth, tones.shadeWidth) + 2;
     canvas.paint(area, [&](int x, int y) -> std::optional<Ink> {
         if (isOutline(area, x, y))
             return tones.outline;
@@ -40,6 +40,8 @@ void paintSurface(PixelCanvas& canvas, const PixelMask& area, const SurfaceTones
             return (x + y) % 2 == 0 ? tones.shade : tones.base;
         }
         if (toLight <= tones.lightWidth)
+            return tones.light;
+        if (toLight <= tones.lightWidth + tones.ditherLightWidth && (x + y) % 2 == 0)
             return tones.light;
         return tones.base;
     });

@@ -16,6 +16,8 @@ struct SurfaceTones {
     int shadeWidth = 2;
     // Shade as a checkerboard of shade and base instead of solid.
     bool ditherShade = false;
+    // Beyond the solid lit rim, a further band of light as a checkerboard.
+    int ditherLightWidth = 0;
 };
 
 // Fills the area as one rounded surface: outline on its rim, a lit band along the upper-left
