@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <string_view>
+#include <vector>
 
 namespace {
 void paintRedEyeball(PixelCanvas& icon, double centreX, double centreY, double radius, int pupilDx, int pupilDy)
@@ -24,8 +26,8 @@ void paintRedEyeball(PixelCanvas& icon, double centreX, double centreY, double r
         });
         icon.stamp(x - 2 + pupilDx, y - 2 + pupilDy, {
             ".kkk.",
-            "kkkkk",
             "kwkkk",
+            "kkkkk",
             "kkkkk",
             ".kkk.",
         });
@@ -46,21 +48,22 @@ PixelCanvas paintEyesIcon(int size)
 {
     PixelCanvas icon(size, size, Ink::Clear);
     if (size > 16) {
-        paintRedEyeball(icon, 9.5, 17.0, 9.0, 1, 1);
-        paintRedEyeball(icon, 22.0, 15.0, 9.0, 0, 1);
+        paintRedEyeball(icon, 9.5, 17.5, 8.8, 1, 1);
+        paintRedEyeball(icon, 21.5, 14.5, 8.8, 0, 1);
     } else {
         // At 16 pixels the two eyeballs touch rather than overlap, so each stays round.
-        icon.stamp(0, 3, {
-            "..kkkk..........",
-            ".kyyrrk..kkkk...",
-            "kywyrrrk.kyyrrk.",
-            "kyyrrrrkkywyrrrk",
-            "krrrkkrkkyyrrrrk",
-            "krrrkkmkkrrrkkrk",
-            ".krmmmk.krrrkkmk",
-            "..kkkk...krmmmk.",
-            "..........kkkk..",
-        });
+        const std::vector<std::string_view> eyeball {
+            "..kkkk..",
+            ".kyyrrk.",
+            "kywyrrrk",
+            "kyyrrrrk",
+            "krrrkkrk",
+            "krrrkkmk",
+            ".krmmmk.",
+            "..kkkk..",
+        };
+        icon.stamp(0, 5, eyeball);
+        icon.stamp(8, 3, eyeball);
     }
     return icon;
 }
@@ -126,7 +129,7 @@ PixelCanvas paintCompactDiscIcon(int size)
     const double centre = (size - 1) / 2.0;
     const double radius = size > 16 ? 14.6 : 7.4;
     const double hub = size > 16 ? 5.2 : 2.6;
-    const double hole = size > 16 ? 2.2 : 1.0;
+    const double hole = size > 16 ? 2.0 : 1.0;
     const PixelMask disc = PixelMask::fromEllipse(size, size, centre, centre, radius, radius);
     paintSurface(icon, disc, {Ink::Black, Ink::Silver, Ink::White, Ink::Grey, 1, size > 16 ? 2 : 1, false});
     // The rainbow sheen of the data side, in two opposite fans.

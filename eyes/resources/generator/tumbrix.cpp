@@ -66,23 +66,24 @@ void piece(QImage& image, const Piece& piece)
     }
 }
 
-// The title letters on a grid of 5 x 7 squares.
+// The title letters on a grid of squares, every stroke two squares thick.
 struct Letter {
     char name;
     std::array<std::string_view, 7> rows;
 };
 
 constexpr std::array<Letter, 7> TitleLetters {{
-    {'T', {"#####", "#####", "..#..", "..#..", "..#..", "..#..", "..#.."}},
-    {'U', {"##.##", "##.##", "##.##", "##.##", "##.##", "##.##", ".###."}},
-    {'M', {"#...#", "##.##", "#####", "#.#.#", "#...#", "#...#", "#...#"}},
-    {'B', {"####.", "##.##", "##.##", "####.", "##.##", "##.##", "####."}},
-    {'R', {"####.", "##.##", "##.##", "####.", "##.#.", "##.##", "##.##"}},
-    {'I', {"###", ".#.", ".#.", ".#.", ".#.", ".#.", "###"}},
-    {'X', {"##.##", "##.##", ".###.", "..#..", ".###.", "##.##", "##.##"}},
+    {'T', {"######", "######", "..##..", "..##..", "..##..", "..##..", "..##.."}},
+    {'U', {"##..##", "##..##", "##..##", "##..##", "##..##", "######", ".####."}},
+    {'M', {"##...##", "###.###", "#######", "##.#.##", "##...##", "##...##", "##...##"}},
+    {'B', {"#####.", "##..##", "##..##", "#####.", "##..##", "##..##", "#####."}},
+    {'R', {"#####.", "##..##", "##..##", "#####.", "##.##.", "##..##", "##..##"}},
+    {'I', {"####", ".##.", ".##.", ".##.", ".##.", ".##.", "####"}},
+    {'X', {"##..##", "##..##", ".####.", "..##..", ".####.", "##..##", "##..##"}},
 }};
 
 constexpr int Square = 4;
+constexpr int LetterGap = 3;
 }
 
 QImage paintTumbrixTitle()
@@ -117,13 +118,19 @@ QImage paintTumbrixTitle()
     piece(image, {6, 17, 11, {"###", "#..", "", ""}});
     piece(image, {4, 13, 12, {"#", "", "", ""}});
     piece(image, {0, 20, 10, {"#", "#", "#", ""}});
+    piece(image, {2, 0, 13, {"###", "", "", ""}});
+    piece(image, {5, 3, 13, {"####", "", "", ""}});
+    piece(image, {1, 8, 13, {"##", "", "", ""}});
+    piece(image, {4, 10, 13, {"###", "", "", ""}});
+    piece(image, {6, 14, 13, {"####", "", "", ""}});
+    piece(image, {3, 18, 13, {"###", "", "", ""}});
 
     // The name, each square a small raised block: gold at the top shading to red, black-edged,
     // with a shadow below and to the right.
     int totalWidth = 0;
     for (const Letter& letter : TitleLetters)
-        totalWidth += static_cast<int>(letter.rows[0].size()) * Square + Square;
-    totalWidth -= Square;
+        totalWidth += static_cast<int>(letter.rows[0].size()) * Square + LetterGap;
+    totalWidth -= LetterGap;
     const int left = (Width - totalWidth) / 2;
     const int top = 38;
     // Three passes: the shadow, then every square's black rim, then every square's face, so
@@ -156,8 +163,6 @@ QImage paintTumbrixTitle()
                                         : depth < 14 ? qRgb(255, 200, 0)
                                         : depth < 21 ? qRgb(255, 140, 0)
                                                      : qRgb(230, 60, 0);
-                                    if (x == 0 && y == 0)
-                                        rgb = qRgb(255, 255, 220);
                                     image.setPixel(sx + x, sy + y, rgb);
                                 }
                                 break;
@@ -166,7 +171,25 @@ QImage paintTumbrixTitle()
                     }
                 }
             }
-            x0 += static_cast<int>(letter.rows[0].size()) * Square + Square;
+            x0 += static_cast<int>(letter.rows[0].size()) * Square + LetterGap;
+        }
+    }
+    // Bevel the letters as whole shapes: light where the black rim lies above or to the left,
+    // dark where it lies below or to the right.
+    const QImage faces = image.copy();
+    auto isRim = [&faces](int x, int y) { return faces.pixel(x, y) == qRgb(0, 0, 0); };
+    auto isFace = [&faces](int x, int y) {
+        const QRgb rgb = faces.pixel(x, y);
+        return qRed(rgb) >= 230 && qBlue(rgb) < 100 && qGreen(rgb) >= 60;
+    };
+    for (int y = top; y < top + 7 * Square; ++y) {
+        for (int x = left; x < left + totalWidth; ++x) {
+            if (!isFace(x, y))
+                continue;
+            if (isRim(x, y - 1) || isRim(x - 1, y))
+                image.setPixel(x, y, qRgb(255, 255, 200));
+            else if (isRim(x, y + 1) || isRim(x + 1, y))
+                image.setPixel(x, y, qRgb(150, 30, 0));
         }
     }
     return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
