@@ -41,11 +41,18 @@ PixelMask ellipseArea(double centreX, double centreY, double radiusX, double rad
 
 constexpr int ScrollTextTop = 184;
 
-void paintScroll(PixelCanvas& canvas, const PixelMask& below)
+void paintScroll(PixelCanvas& canvas, const PixelMask& below, const PixelMask& head)
 {
     // The sheet hangs from under the chin; its lower edge is the outline's.
     const PixelMask sheet = below.intersected(polygonArea({{36, 140}, {152, 140}, {152, 219}, {36, 219}}));
     paintSurface(canvas, sheet, {Ink::Black, Ink::Yellow, Ink::White, Ink::Olive, 1, 2, true});
+    // The chin overhangs the sheet and shades it.
+    const PixelMask chinShadow = sheet.intersected(head.shifted(0, 4)).subtracted(head);
+    canvas.paint(chinShadow, [&](int x, int y) -> std::optional<Ink> {
+        if (sheet.isEdge(x, y) && !sheet.contains(x, y - 1) && head.contains(x, y - 1))
+            return Ink::Olive;
+        return (x + y) % 2 == 0 ? Ink::Olive : Ink::Yellow;
+    });
 
     // Rolled ends, each a yellow cylinder lit on its left.
     for (const int left : {33, 146}) {
@@ -193,15 +200,18 @@ void paintMouth(PixelCanvas& canvas)
             return Ink::Black;
         return Ink::Maroon;
     });
-    const PixelMask tongue = mouth.intersected(ellipseArea(110, 152, 24, 9));
+    // The tongue lolls in the lower jaw, lit on its upper left, split by a dark groove.
+    const PixelMask tongue = mouth.intersected(ellipseArea(108, 146, 25, 8));
     canvas.paint(tongue, [&](int x, int y) -> std::optional<Ink> {
         if (mouth.isEdge(x, y))
             return std::nullopt;
         if (tongue.isEdge(x, y) && !tongue.contains(x, y - 1))
             return Ink::Black;
-        if (x == 110 && y > 146)
+        if (x == 108 && y > 141)
             return Ink::Maroon;
-        if (x == 102 && y == 147)
+        if (!tongue.contains(x + 2, y + 2))
+            return Ink::Maroon;
+        if ((x == 97 || x == 98) && y == 141)
             return Ink::White;
         return Ink::Red;
     });
@@ -244,12 +254,16 @@ void paintFaceDetails(PixelCanvas& canvas)
     paintWart(canvas, 70, 24);
     paintWart(canvas, 122, 28);
     paintWart(canvas, 155, 56);
+    paintWart(canvas, 14, 110);
+    paintWart(canvas, 178, 122);
+    paintWart(canvas, 42, 70);
 
     // Nostrils just above the grin.
-    canvas.stamp(88, 112, {
-        ".lll......lll.",
-        "lkkkl....lkkkl",
-        ".kmk......kmk.",
+    canvas.stamp(87, 113, {
+        "..ll........ll..",
+        ".lkkkl....lkkkl.",
+        "lkkmmk....kmmkkl",
+        ".kkkk......kkkk.",
     });
 
     // Creases round the mouth corners, pushed out by the grin.
@@ -303,7 +317,7 @@ PixelCanvas paintMonster()
     const PixelMask plate = outlineArea(PlateShape);
     const PixelMask below = plate.subtracted(head);
 
-    paintScroll(canvas, below);
+    paintScroll(canvas, below, head);
     paintHand(canvas, below, true);
     paintHand(canvas, below, false);
 

@@ -2,6 +2,7 @@
 
 #include "pixelmask.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 PixelCanvas::PixelCanvas(int width, int height, Ink background)
@@ -102,8 +103,11 @@ void PixelCanvas::copyFrom(const PixelCanvas& source, int sourceX, int sourceY, 
 QImage PixelCanvas::toImage() const
 {
     QImage image(m_width, m_height, QImage::Format_Indexed8);
+    // Only pictures with see-through pixels carry the see-through entry, so the others load
+    // as plain opaque pictures.
+    const bool seeThrough = std::find(m_pixels.begin(), m_pixels.end(), Ink::Clear) != m_pixels.end();
     QList<QRgb> table;
-    for (int index = 0; index < InkCount; ++index)
+    for (int index = 0; index < (seeThrough ? InkCount : InkCount - 1); ++index)
         table.append(inkRgb(static_cast<Ink>(index)));
     image.setColorTable(table);
     for (int y = 0; y < m_height; ++y) {
