@@ -1,5 +1,6 @@
 #include "buildsettings.h"
 #include "eyeswindow.h"
+#include "openinfosheet.h"
 #include "resourceeyeimages.h"
 #include "x11platform.h"
 
@@ -17,6 +18,9 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QString::fromLatin1(BuildSettings::DesktopId));
 
     EyesWindow window(ResourceEyeImages());
+    QObject::connect(&window, &EyesWindow::aboutRequested, &window, [&window] {
+        OpenInfoSheet(&window, [&window] { window.EyesTick(true); });
+    });
     window.show();
     window.EyesTick(true);
     return application.exec();

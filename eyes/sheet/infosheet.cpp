@@ -6,7 +6,9 @@
 #include "personalizepage.h"
 #include "textpage.h"
 
+#include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QIcon>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -44,6 +46,9 @@ InfoSheet::InfoSheet(QWidget* owner, SheetServices services)
     connect(m_tabs, &QTabWidget::currentChanged, this, &InfoSheet::createPage);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    // Plain captions, as a property sheet has; some styles would add pictures.
+    for (QAbstractButton* button : buttons->buttons())
+        button->setIcon(QIcon());
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -1,0 +1,144 @@
+#include "orderform.h"
+#include "xsession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString Caption = QStringLiteral("Glowerkin '95");
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Stands in for the desktop's opener: records what it was asked to open.
+bool writeRecordingOpener(const QString& folder, const QString& record)
+{
+    QDir(folder).mkpath(QStringLiteral("bin"));
+    const QString path = folder + QStringLiteral("/bin/xdg-open");
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return false;
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n").arg(record).toUtf8());
+    script.close();
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                           | QFileDevice::ExeOwner);
+}
+
+class SheetWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_session.isRunning());
+        ASSERT_TRUE(m_workingDirectory.isValid());
+        ASSERT_TRUE(m_tools.isValid());
+        m_record = m_tools.filePath(QStringLiteral("opened.txt"));
+        ASSERT_TRUE(writeRecordingOpener(m_tools.path(), m_record));
+    }
+
+    QString sheetWindow(const QString& eyes) const
+    {
+        for (const QString& window : m_session.findWindows(Caption)) {
+            if (window != eyes)
+                return window;
+        }
+        return {};
+    }
+
+    QImage sheetPicture(const QString& sheet) const
+    {
+        return m_session.screenshot().copy(m_session.geometry(sheet));
+    }
+
+    // Ctrl+Tab to the next page, waiting until the sheet shows something else.
+    QImage nextPage(const QString& sheet, const QImage& shown) const
+    {
+        m_session.key(QStringLiteral("ctrl+Tab"));
+        QImage now;
+        waitUntil([&] {
+            now = sheetPicture(sheet);
+            return !now.isNull() && now != shown;
+        }, 10s);
+        return now;
+    }
+
+    XSession m_session;
+    QTemporaryDir m_workingDirectory;
+    QTemporaryDir m_tools;
+    QString m_record;
+};
+
+TEST_F(SheetWindow, OpensFromTheMenuWalksThePagesAndWritesTheOrderForm)
+{
+    m_session.movePointer(200, 150);
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), m_tools.filePath(QStringLiteral("bin"))
+                                                   + QLatin1Char(':')
+                                                   + qEnvironmentVariable("PATH"));
+    QProcess* program = m_session.start(QStringLiteral(GLOWERBOX_PATH), {},
+                                        m_workingDirectory.path(), environment);
+    const QString eyes = m_session.waitForWindow(Caption, 30s);
+    ASSERT_FALSE(eyes.isEmpty()) << "the eyes window did not appear";
+    const QRect eyesPlace = m_session.geometry(eyes);
+
+    // Right click on the monster's left eye, then "&About ...".
+    m_session.movePointer(eyesPlace.x() + 75, eyesPlace.y() + 71);
+    m_session.click(3);
+    std::this_thread::sleep_for(500ms);
+    m_session.key(QStringLiteral("a"));
+
+    QString sheet;
+    ASSERT_TRUE(waitUntil([&] { return !(sheet = sheetWindow(eyes)).isEmpty(); }, 30s))
+        << "the information sheet did not open";
+    const QRect sheetPlace = m_session.geometry(sheet);
+    EXPECT_GT(sheetPlace.width(), eyesPlace.width());
+
+    std::vector<QImage> pages;
+    ASSERT_TRUE(waitUntil([&] { return !sheetPicture(sheet).isNull(); }, 10s));
+    std::this_thread::sleep_for(500ms);
+    pages.push_back(sheetPicture(sheet));
+    pages.push_back(nextPage(sheet, pages.back()));
+    pages.push_back(nextPage(sheet, pages.back()));
+
+    // The Personalize page: "&View Order Form!" by its mnemonic.
+    EXPECT_FALSE(QFile::exists(m_workingDirectory.filePath(QStringLiteral("order.txt"))));
+    m_session.key(QStringLiteral("alt+v"));
+    const QString order = m_workingDirectory.filePath(QStringLiteral("order.txt"));
+    const QByteArray form = QByteArray::fromStdString(BuildOrderForm());
+    EXPECT_TRUE(waitUntil([&] { return readAll(order) == form; }, 10s))
+        << "order.txt was not written into the program's working directory";
+    const QString expectedUrl = QUrl::fromLocalFile(QDir(m_workingDirectory.path())
+                                                        .canonicalPath()
+                                                    + QStringLiteral("/order.txt"))
+                                    .toString();
+    EXPECT_TRUE(waitUntil([&] { return readAll(m_record).trimmed() == expectedUrl.toUtf8(); },
+                          10s))
+        << "the desktop was asked to open: " << readAll(m_record).toStdString();
+
+    pages.push_back(nextPage(sheet, pages.back()));
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const QString name = QStringLiteral("sheet-window-page-%1.png").arg(i + 1);
+        pages[i].save(m_workingDirectory.filePath(name));
+        if (qEnvironmentVariableIsSet("SHEET_SCREENSHOT_DIR"))
+            pages[i].save(QDir(qEnvironmentVariable("SHEET_SCREENSHOT_DIR")).filePath(name));
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(pages[i], pages[j]) << "pages " << j + 1 << " and " << i + 1 << " look alike";
+    }
+
+    // Escape cancels the sheet; the eyes stay.
+    m_session.key(QStringLiteral("Escape"));
+    EXPECT_TRUE(waitUntil([&] { return sheetWindow(eyes).isEmpty(); }, 10s));
+    EXPECT_EQ(m_session.findWindows(Caption), QStringList {eyes});
+    EXPECT_EQ(program->state(), QProcess::Running);
+}
+
+}
