@@ -71,40 +71,52 @@ protected:
         return now;
     }
 
+    // Starts the eyes at (200, 150), right-clicks the monster's left eye and chooses
+    // "&About ..." by its mnemonic; fills in both windows.
+    void openSheetFromTheMenu()
+    {
+        m_session.movePointer(200, 150);
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("PATH"), m_tools.filePath(QStringLiteral("bin"))
+                                                       + QLatin1Char(':')
+                                                       + qEnvironmentVariable("PATH"));
+        m_program = m_session.start(QStringLiteral(GLOWERBOX_PATH), {},
+                                    m_workingDirectory.path(), environment);
+        m_eyes = m_session.waitForWindow(Caption, 30s);
+        ASSERT_FALSE(m_eyes.isEmpty()) << "the eyes window did not appear";
+        m_eyesPlace = m_session.geometry(m_eyes);
+
+        m_session.movePointer(m_eyesPlace.x() + 75, m_eyesPlace.y() + 71);
+        m_session.click(3);
+        std::this_thread::sleep_for(500ms);
+        m_session.key(QStringLiteral("a"));
+
+        ASSERT_TRUE(waitUntil([&] { return !(m_sheet = sheetWindow(m_eyes)).isEmpty(); }, 30s))
+            << "the information sheet did not open";
+        EXPECT_GT(m_session.geometry(m_sheet).width(), m_eyesPlace.width());
+        ASSERT_TRUE(waitUntil([&] { return !sheetPicture(m_sheet).isNull(); }, 10s));
+        std::this_thread::sleep_for(500ms);
+    }
+
     XSession m_session;
     QTemporaryDir m_workingDirectory;
     QTemporaryDir m_tools;
     QString m_record;
+
+    QProcess* m_program = nullptr;
+    QString m_eyes;
+    QString m_sheet;
+    QRect m_eyesPlace;
 };
 
 TEST_F(SheetWindow, OpensFromTheMenuWalksThePagesAndWritesTheOrderForm)
 {
-    m_session.movePointer(200, 150);
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("PATH"), m_tools.filePath(QStringLiteral("bin"))
-                                                   + QLatin1Char(':')
-                                                   + qEnvironmentVariable("PATH"));
-    QProcess* program = m_session.start(QStringLiteral(GLOWERBOX_PATH), {},
-                                        m_workingDirectory.path(), environment);
-    const QString eyes = m_session.waitForWindow(Caption, 30s);
-    ASSERT_FALSE(eyes.isEmpty()) << "the eyes window did not appear";
-    const QRect eyesPlace = m_session.geometry(eyes);
-
-    // Right click on the monster's left eye, then "&About ...".
-    m_session.movePointer(eyesPlace.x() + 75, eyesPlace.y() + 71);
-    m_session.click(3);
-    std::this_thread::sleep_for(500ms);
-    m_session.key(QStringLiteral("a"));
-
-    QString sheet;
-    ASSERT_TRUE(waitUntil([&] { return !(sheet = sheetWindow(eyes)).isEmpty(); }, 30s))
-        << "the information sheet did not open";
-    const QRect sheetPlace = m_session.geometry(sheet);
-    EXPECT_GT(sheetPlace.width(), eyesPlace.width());
+    ASSERT_NO_FATAL_FAILURE(openSheetFromTheMenu());
+    const QString& eyes = m_eyes;
+    const QString& sheet = m_sheet;
+    QProcess* program = m_program;
 
     std::vector<QImage> pages;
-    ASSERT_TRUE(waitUntil([&] { return !sheetPicture(sheet).isNull(); }, 10s));
-    std::this_thread::sleep_for(500ms);
     pages.push_back(sheetPicture(sheet));
     pages.push_back(nextPage(sheet, pages.back()));
     pages.push_back(nextPage(sheet, pages.back()));
@@ -139,6 +151,29 @@ TEST_F(SheetWindow, OpensFromTheMenuWalksThePagesAndWritesTheOrderForm)
     EXPECT_TRUE(waitUntil([&] { return sheetWindow(eyes).isEmpty(); }, 10s));
     EXPECT_EQ(m_session.findWindows(Caption), QStringList {eyes});
     EXPECT_EQ(program->state(), QProcess::Running);
+}
+
+// The sheet's modal loop still runs the eyes' timer: with the sheet moved aside, the eyes
+// look one way with the pointer at the left of the screen and another with it at the right.
+TEST_F(SheetWindow, EyesKeepFollowingThePointerWhileTheSheetIsOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(openSheetFromTheMenu());
+    m_session.tool(QStringLiteral("xdotool"),
+                   {QStringLiteral("windowmove"), m_sheet, QStringLiteral("500"),
+                    QStringLiteral("400")});
+    ASSERT_TRUE(waitUntil([&] { return m_session.geometry(m_sheet).x() >= 500; }, 10s));
+
+    const QRect eyeStrip(m_eyesPlace.x() + 52, m_eyesPlace.y() + 48, 96, 64);
+    auto eyesWithPointerAt = [&](int x) {
+        m_session.movePointer(x, m_eyesPlace.y() + 71);
+        std::this_thread::sleep_for(1200ms);
+        return m_session.screenshot().copy(eyeStrip);
+    };
+    const QImage left = eyesWithPointerAt(0);
+    const QImage right = eyesWithPointerAt(1000);
+    ASSERT_FALSE(left.isNull());
+    EXPECT_NE(left, right);
+    EXPECT_FALSE(sheetWindow(m_eyes).isEmpty()) << "the sheet closed on its own";
 }
 
 }
