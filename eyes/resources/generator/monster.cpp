@@ -92,8 +92,17 @@ void paintHand(PixelCanvas& canvas, const PixelMask& below, bool leftHand)
     constexpr Finger fingers[] = {{156, 13}, {170, 14}, {185, 13}, {200, 11}};
     for (const Finger& finger : fingers) {
         const double middleY = finger.top + 6.0;
-        const PixelMask shape = below.intersected(
-            ellipseArea(mirrorX(34.0 + finger.length / 2.0 - 6.0), middleY, finger.length / 2.0 + 6.0, 6.6));
+        // A rounded oblong: blunt at the tip, not pointed like an ellipse.
+        const double centreX = mirrorX(34.0 + finger.length / 2.0 - 6.0);
+        const double halfLength = finger.length / 2.0 + 6.0;
+        PixelMask shape(Width, Height);
+        for (int y = finger.top - 2; y <= finger.top + 14; ++y) {
+            for (int x = static_cast<int>(centreX - halfLength) - 1; x <= static_cast<int>(centreX + halfLength) + 1; ++x) {
+                const double u = std::abs(x - centreX) / halfLength;
+                const double v = std::abs(y - middleY) / 6.6;
+                shape.set(x, y, below.contains(x, y) && u * u * u + v * v * v <= 1.0);
+            }
+        }
         paintSurface(canvas, shape, skin);
         // The first joint: a crease lit on its left.
         for (int y = finger.top + 3; y <= finger.top + 9; ++y) {
