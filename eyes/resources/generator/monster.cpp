@@ -1,7 +1,7 @@
 #include "monster.h"
 
-#include "eyeframes.h"
 #include "eyecells.h"
+#include "eyeframes.h"
 #include "outlines.h"
 #include "pixelfont.h"
 #include "pixelmask.h"
@@ -10,9 +10,9 @@
 #include <QPolygon>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
-#include <numbers>
 
 namespace {
 constexpr int Width = 192;
@@ -175,20 +175,20 @@ void paintWart(PixelCanvas& canvas, int x, int y)
     });
 }
 
-double mouthLeftX() { return 33.0; }
-double mouthRightX() { return 168.0; }
+constexpr double MouthLeft = 33.0;
+constexpr double MouthRight = 168.0;
 
 // The grin between its corners at (33, 121) and (168, 116): a gently sagging upper lip and a
 // deep lower one.
 double upperLip(double x)
 {
-    const double t = (x - mouthLeftX()) / (mouthRightX() - mouthLeftX());
+    const double t = (x - MouthLeft) / (MouthRight - MouthLeft);
     return 121.0 - 5.0 * t + 8.0 * std::sin(t * std::numbers::pi);
 }
 
 double lowerLip(double x)
 {
-    const double t = (x - mouthLeftX()) / (mouthRightX() - mouthLeftX());
+    const double t = (x - MouthLeft) / (MouthRight - MouthLeft);
     return 121.0 - 5.0 * t + 29.0 * std::pow(std::sin(t * std::numbers::pi), 0.8);
 }
 
@@ -197,7 +197,7 @@ void paintMouth(PixelCanvas& canvas)
     PixelMask mouth(Width, Height);
     for (int x = 0; x < Width; ++x) {
         for (int y = 0; y < Height; ++y) {
-            if (x > mouthLeftX() && x < mouthRightX() && y >= upperLip(x) && y <= lowerLip(x))
+            if (x > MouthLeft && x < MouthRight && y >= upperLip(x) && y <= lowerLip(x))
                 mouth.set(x, y, true);
         }
     }
@@ -226,6 +226,7 @@ void paintMouth(PixelCanvas& canvas)
     });
 
     // Teeth: a row of fangs hanging from the upper lip and a shorter row rising from the lower.
+    const PixelMask gums = mouth.dilated(1);
     auto tooth = [&](double tipX, double tipY, double rootLeft, double rootRight, bool hanging) {
         PixelMask shape(Width, Height);
         for (int x = static_cast<int>(rootLeft); x <= static_cast<int>(rootRight) + 1; ++x) {
@@ -238,7 +239,7 @@ void paintMouth(PixelCanvas& canvas)
                 const double towardTip = 1.0 - std::abs(x - tipX) / std::max(tipX - rootLeft, rootRight - tipX);
                 const double reach = std::abs(tipY - (hanging ? upperLip(tipX) : lowerLip(tipX))) * std::pow(std::max(0.0, towardTip), 0.6) + 1.0;
                 const bool inside = hanging ? (y >= root - 1 && y <= root + reach) : (y <= root + 1 && y >= root - reach);
-                if (inside && mouth.dilated(1).contains(x, y))
+                if (inside && gums.contains(x, y))
                     shape.set(x, y, true);
             }
         }
@@ -253,7 +254,7 @@ void paintMouth(PixelCanvas& canvas)
         tooth(x + 4.5, lowerLip(x + 4.5) - 6.0, x, x + 9, false);
     }
     // The lower lip catches the light.
-    for (int x = static_cast<int>(mouthLeftX()) + 4; x < mouthRightX() - 4; ++x)
+    for (int x = static_cast<int>(MouthLeft) + 4; x < MouthRight - 4; ++x)
         canvas.set(x, static_cast<int>(std::floor(lowerLip(x))) + 2, Ink::Lime);
 }
 
