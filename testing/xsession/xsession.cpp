@@ -200,14 +200,15 @@ QRect XSession::geometry(const QString& windowId) const
 
 std::vector<QRect> XSession::shapeRectangles(const QString& windowId) const
 {
-    // xwininfo -shape lists "Bounding shape extents" and, for shaped windows, the
+    // xwininfo -shape lists the bounding shape's extents ("Window shape extents" in the
+    // Debian 12 version) and, for shaped windows, the
     // rectangles only through the X SHAPE query; xdotool has none. We use the extents
     // output of "xwininfo -shape" and leave per-rectangle checks to pixel tests.
     const QString info = tool(QStringLiteral("xwininfo"),
                               {QStringLiteral("-shape"), QStringLiteral("-id"), windowId}).output;
     std::vector<QRect> rectangles;
     const QRegularExpression pattern(
-        QStringLiteral(R"(Bounding shape extents:\s*(-?\d+)x(-?\d+)\+(-?\d+)\+(-?\d+))"));
+        QStringLiteral(R"((?:Bounding|Window) shape extents:\s*(-?\d+)x(-?\d+)\+(-?\d+)\+(-?\d+))"));
     const QRegularExpressionMatch match = pattern.match(info);
     if (match.hasMatch())
         rectangles.emplace_back(match.captured(3).toInt(), match.captured(4).toInt(),
@@ -265,7 +266,7 @@ QImage XSession::screenshot() const
     QProcess shot;
     shot.setProcessEnvironment(environment());
     shot.start(QStringLiteral("sh"),
-               {QStringLiteral("-c"), QStringLiteral("xwd -root -silent | convert xwd:- png:-")});
+               {QStringLiteral("-c"), QStringLiteral("import -window root png:-")});
     if (!shot.waitForFinished(15000))
         return {};
     return QImage::fromData(shot.readAllStandardOutput(), "PNG");

@@ -78,7 +78,9 @@ public:
     QPoint pointer() const;
 
     QString clipboardText() const; // xclip -o -selection clipboard
-    // The screen's pixels (xwd through ImageMagick's convert), or a null image on failure.
+    // The screen's pixels (ImageMagick's import), or a null image on failure. Not xwd: where a
+    // window has a colormap of its own, as every Qt window does, xwd paints its whole rectangle
+    // and ignores the window's shape.
     QImage screenshot() const;
 
 private:

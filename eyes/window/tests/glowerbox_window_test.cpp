@@ -64,6 +64,19 @@ QImage rgb(const QImage& image)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// Same size and the same colour in every pixel; the unused alpha byte of RGB32 may differ.
+bool sameColours(const QImage& first, const QImage& second)
+{
+    if (first.size() != second.size())
+        return false;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            if (qRgb(qRed(first.pixel(x, y)), qGreen(first.pixel(x, y)), qBlue(first.pixel(x, y)))
+                != qRgb(qRed(second.pixel(x, y)), qGreen(second.pixel(x, y)), qBlue(second.pixel(x, y))))
+                return false;
+    return true;
+}
+
 // The eye strip the eyes show once they have settled on a pointer `pointer` pixels from the
 // window's top-left corner, composed by the same code from the same pictures.
 QImage expectedStrip(QPoint pointer)
@@ -83,9 +96,21 @@ QImage waitForStrip(const XSession& session, QPoint windowCorner, const QImage& 
     QImage seen;
     waitUntil([&] {
         seen = rgb(session.screenshot().copy(EyeGeometry::StripArea.translated(windowCorner)));
-        return seen == expected;
+        return sameColours(seen, expected);
     }, 15s);
     return seen;
+}
+
+// Saves a mismatch for a person to look at; returns where it went.
+std::string keepForInspection(const QImage& seen, const QImage& expected)
+{
+    if (sameColours(seen, expected))
+        return {};
+    static int count = 0;
+    const QString stem = QString::fromStdString(testing::TempDir()) + QStringLiteral("glowerbox-strip-%1").arg(++count);
+    seen.save(stem + QStringLiteral("-seen.png"));
+    expected.save(stem + QStringLiteral("-expected.png"));
+    return " (pictures in " + stem.toStdString() + "-*.png)";
 }
 
 // Pixels of the window's rectangle where the screen disagrees with `shape`: the root colour
@@ -162,8 +187,9 @@ TEST_F(GlowerboxWindow, EyesOnScreenFollowThePointer)
     for (const QPoint pointer : {QPoint(900, 171), QPoint(5, 700), QPoint(199, 2), QPoint(200, 190)}) {
         session.movePointer(pointer.x(), pointer.y());
         const QImage expected = expectedStrip(pointer - corner);
-        EXPECT_EQ(waitForStrip(session, corner, expected), expected)
-            << "pointer at " << pointer.x() << "," << pointer.y();
+        const QImage seen = waitForStrip(session, corner, expected);
+        EXPECT_TRUE(sameColours(seen, expected)) << "pointer at " << pointer.x() << "," << pointer.y()
+                                  << keepForInspection(seen, expected);
     }
 }
 
@@ -261,7 +287,8 @@ TEST_F(GlowerboxWindow, MoveDragsTheWindowWithThePointerUntilAClick)
 
     // The eyes are drawn at the new place, looking at the pointer.
     const QImage expected = expectedStrip(QPoint(700, 600) - moved);
-    EXPECT_EQ(waitForStrip(session, moved, expected), expected);
+    const QImage seen = waitForStrip(session, moved, expected);
+    EXPECT_TRUE(sameColours(seen, expected)) << keepForInspection(seen, expected);
 }
 
 TEST_F(GlowerboxWindow, EscapeDuringAMovePutsTheWindowBack)
