@@ -1,5 +1,8 @@
+#include "barcommands.h"
 #include "buildsettings.h"
+#include "frmabout.h"
 #include "frmquote.h"
+#include "helpviewer.h"
 #include "startprocedure.h"
 #include "systemservices.h"
 
@@ -10,7 +13,6 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("aphorel"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(BuildSettings::Product));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(BuildSettings::DesktopId));
     QIcon icon;
     icon.addFile(QStringLiteral(":/quote/aphorel-16.png"));
@@ -22,5 +24,13 @@ int main(int argc, char* argv[])
     const std::unique_ptr<frmQuote> window = start.run();
     if (!window)
         return 0;
+    const PlatformServices services = system.services();
+    auto* commands = new BarCommands(*window, services); // owned by the window
+    frmQuote* mainWindow = window.get();
+    commands->setShowAbout([services, mainWindow] { frmAbout::ShowModal(services, mainWindow); });
+    commands->setShowHelp([services, mainWindow] {
+        HelpViewer::showKeyword(mainWindow, services.messageBoxes, QStringLiteral("Aphorel.hlp"),
+                                QStringLiteral("Contents"));
+    });
     return QApplication::exec();
 }

@@ -1,6 +1,9 @@
 #include "placement.h"
+#include "quoteselection.h"
+#include "quotestore.h"
 #include "xsession.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -30,6 +33,27 @@ protected:
         startAphorel();
         const QString window = m_session.waitForWindow(mainTitle, 30s);
         return window.isEmpty() ? -1 : timer.elapsed() / 1000.0;
+    }
+    // The quickest of up to three starts: a settle wait makes every start take two seconds or
+    // more, while a busy machine only slows some of them.
+    double quickestStartSeconds()
+    {
+        double quickest = -1;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QElapsedTimer timer;
+            timer.start();
+            QProcess* program = startAphorel();
+            if (m_session.waitForWindow(mainTitle, 30s).isEmpty())
+                return -1;
+            const double seconds = timer.elapsed() / 1000.0;
+            quickest = quickest < 0 ? seconds : std::min(quickest, seconds);
+            program->kill();
+            program->waitForFinished(10000);
+            m_session.waitForNoWindow(mainTitle, 10s);
+            if (quickest < 2.0)
+                break;
+        }
+        return quickest;
     }
     void showOtherWindow(const QString& title)
     {
@@ -113,7 +137,7 @@ TEST_F(AphorelWindowTest, TheOfficeToolbarDelaysTheWindowTwoToThreeSeconds)
 
 TEST_F(AphorelWindowTest, WithoutTheToolbarTheWindowComesAtOnce)
 {
-    const double seconds = secondsUntilWindow();
+    const double seconds = quickestStartSeconds();
     ASSERT_GT(seconds, 0) << "no window";
     EXPECT_LT(seconds, 2.0);
 }
@@ -121,7 +145,7 @@ TEST_F(AphorelWindowTest, WithoutTheToolbarTheWindowComesAtOnce)
 TEST_F(AphorelWindowTest, ATitleThatOnlyContainsTheToolbarsNameDoesNotDelay)
 {
     showOtherWindow(toolbarTitle + QStringLiteral(" Settings"));
-    const double seconds = secondsUntilWindow();
+    const double seconds = quickestStartSeconds();
     ASSERT_GT(seconds, 0) << "no window";
     EXPECT_LT(seconds, 2.0);
 }
@@ -194,4 +218,75 @@ TEST_F(AphorelWindowTest, AWidenedWindowIsPutBackByThePointerOverItsBackground)
     QRect geometry;
     EXPECT_TRUE(waitUntil([&] { return (geometry = m_session.geometry(window)) == expected; }, 10s))
         << geometry.x() << "," << geometry.y() << " " << geometry.width() << "x" << geometry.height();
+}
+
+namespace {
+
+QString clipboardTextOf(std::int16_t number)
+{
+    const auto part = [](int id) {
+        return QString::fromUtf8(QuoteStore::text(static_cast<std::int16_t>(id))->data(),
+                                 static_cast<qsizetype>(QuoteStore::text(static_cast<std::int16_t>(id))->size()));
+    };
+    return part(number) + "\r\n\r\n" + part(1000 + number) + "\r\n\r\n" + part(2000 + number)
+        + "\r\n\r\nKestrova Aphorel";
+}
+
+}
+
+class AphorelCommandTest : public AphorelWindowTest {
+protected:
+    void SetUp() override
+    {
+        m_program = startAphorel();
+        const QString window = waitForMainWindow();
+        ASSERT_FALSE(window.isEmpty());
+        QRect geometry;
+        ASSERT_TRUE(waitUntil([&] { return (geometry = m_session.geometry(window)).size() == clientSize; }, 10s));
+        m_origin = geometry.topLeft();
+        const QDate today = QDate::currentDate();
+        m_selection.startOn({ today.year(), today.month(), today.day() });
+        m_selection.setCurrentQuote(m_selection.TodayQuote());
+    }
+    void clickAt(QPoint inWindow, int button = 1)
+    {
+        m_session.movePointerLikeMouse(m_origin.x() + inWindow.x(), m_origin.y() + inWindow.y());
+        m_session.click(button);
+    }
+    bool clipboardBecomes(const QString& text)
+    {
+        return waitUntil([&] { return m_session.clipboardText() == text; }, 10s);
+    }
+
+    static constexpr QPoint closeButton { 60, 214 };
+    static constexpr QPoint copyButton { 149, 214 };
+    static constexpr QPoint nextButton { 303, 238 };
+    QProcess* m_program = nullptr;
+    QPoint m_origin;
+    QuoteSelection m_selection;
+};
+
+TEST_F(AphorelCommandTest, CopyPutsTheExactTextOnTheClipboard)
+{
+    clickAt(copyButton);
+    EXPECT_TRUE(clipboardBecomes(clipboardTextOf(m_selection.TodayQuote())))
+        << m_session.clipboardText().toStdString();
+}
+
+TEST_F(AphorelCommandTest, ARightButtonReleaseRunsTheCommandToo)
+{
+    clickAt(nextButton, 3);
+    clickAt(copyButton, 2);
+    EXPECT_TRUE(clipboardBecomes(clipboardTextOf(m_selection.nextTarget())))
+        << m_session.clipboardText().toStdString();
+}
+
+TEST_F(AphorelCommandTest, PressingCloseAndReleasingElsewhereStillEndsTheProgram)
+{
+    m_session.movePointerLikeMouse(m_origin.x() + closeButton.x(), m_origin.y() + closeButton.y());
+    m_session.press(1);
+    m_session.movePointerLikeMouse(m_origin.x() + copyButton.x(), m_origin.y() + copyButton.y());
+    m_session.movePointerLikeMouse(m_origin.x() + 200, m_origin.y() + 100);
+    m_session.release(1);
+    EXPECT_EQ(m_session.waitForExit(m_program, 10s), std::optional<int>(0));
 }

@@ -1,0 +1,154 @@
+#include "barcommands.h"
+
+#include "barbutton.h"
+#include "buildsettings.h"
+#include "fakeservices.h"
+#include "frmquote.h"
+#include "hoverframe.h"
+#include "qtprinters.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class BarCommandsTest : public testing::Test {
+protected:
+    void loadOn(QDate today)
+    {
+        m_fakes.calendar.setToday(today);
+        m_window = std::make_unique<frmQuote>(m_fakes.services());
+        m_window->Load();
+        m_commands = new BarCommands(*m_window, m_fakes.services());
+    }
+    void clickButton(BarCommand command, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(m_window->pic(static_cast<int>(command)), button, {}, QPoint(10, 8));
+    }
+
+    FakeServices m_fakes;
+    std::unique_ptr<frmQuote> m_window;
+    BarCommands* m_commands = nullptr; // owned by the window
+};
+
+}
+
+TEST_F(BarCommandsTest, CopyPutsTheQuotationOnTheClipboardExactly)
+{
+    loadOn({ 2025, 3, 14 });
+    m_fakes.clipboard.setText("old");
+    clickButton(BarCommand::Copy);
+    EXPECT_EQ(m_fakes.clipboard.clears(), 1);
+    EXPECT_EQ(m_fakes.clipboard.text().toUtf8(),
+              QByteArray("Consistency\r\n\r\nA foolish consistency is the hobgoblin of little minds.\r\n\r\n"
+                         "Ralph Waldo Emerson\r\n\r\nKestrova Aphorel"));
+}
+
+TEST_F(BarCommandsTest, CopyTakesTheErrorTextsAsShown)
+{
+    loadOn({ 2025, 3, 14 });
+    m_window->LoadQuote(33);
+    clickButton(BarCommand::Copy);
+    EXPECT_EQ(m_fakes.clipboard.text().toUtf8(),
+              "Error\r\n\r\nAn error has occured. Please report to: " + QByteArray(BuildSettings::ContactEmail)
+                  + "\r\n\r\n\r\n\r\nKestrova Aphorel");
+}
+
+struct NavigationCase {
+    const char* name;
+    QDate today;
+    int current;
+    BarCommand command;
+    int loaded;
+};
+
+class NavigationCommandTest : public BarCommandsTest, public testing::WithParamInterface<NavigationCase> { };
+
+TEST_P(NavigationCommandTest, LoadsTheTarget)
+{
+    const NavigationCase& row = GetParam();
+    loadOn(row.today);
+    m_window->LoadQuote(static_cast<std::int16_t>(row.current));
+    clickButton(row.command);
+    EXPECT_EQ(m_window->selection().CurrentQuote(), row.loaded);
+    EXPECT_TRUE(m_window->TheDate()->text().endsWith(QStringLiteral(" %1").arg(row.loaded)))
+        << m_window->TheDate()->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, NavigationCommandTest,
+    testing::Values(NavigationCase { "PreviousFromOneInApril", { 2025, 4, 10 }, 1, BarCommand::Previous, 30 },
+                    NavigationCase { "NextFromThirtyInApril", { 2025, 4, 10 }, 30, BarCommand::Next, 1 },
+                    NavigationCase { "NextMidMonth", { 2025, 4, 10 }, 12, BarCommand::Next, 13 },
+                    NavigationCase { "PreviousMidMonth", { 2025, 4, 10 }, 12, BarCommand::Previous, 11 },
+                    NavigationCase { "First", { 2025, 4, 10 }, 17, BarCommand::First, 1 },
+                    NavigationCase { "Today", { 2025, 4, 10 }, 17, BarCommand::Today, 10 },
+                    NavigationCase { "NextFromTheLastOfJanuary", { 2025, 1, 31 }, 31, BarCommand::Next, 1 },
+                    NavigationCase { "PreviousFromOneInJanuary", { 2025, 1, 31 }, 1, BarCommand::Previous, 31 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BarCommandsTest, InRandomModeNavigationShowsPicksUnderRandomQuotes)
+{
+    m_fakes.settingsStore.setValue("Aphorel", "Info", "Random", "-1");
+    m_fakes.randomSource.setValues({ 0.0f, 0.1f, 0.5f, 0.7f, 0.999f });
+    loadOn({ 2025, 3, 14 });
+    const int expected[] = { 4, 16, 22, 30 };
+    const BarCommand commands[] = { BarCommand::First, BarCommand::Previous, BarCommand::Next, BarCommand::Today };
+    for (int step = 0; step < 4; ++step) {
+        clickButton(commands[step]);
+        EXPECT_EQ(m_window->selection().CurrentQuote(), expected[step]);
+        EXPECT_EQ(m_window->TheDate()->text(), "Random Quotes");
+    }
+    clickButton(BarCommand::Copy);
+    EXPECT_TRUE(m_fakes.clipboard.text().startsWith("Books\r\n\r\nI cannot live without books.")) << "the pick on show";
+}
+
+TEST_F(BarCommandsTest, AnyMouseButtonRunsTheCommand)
+{
+    loadOn({ 2025, 3, 14 });
+    clickButton(BarCommand::Next, Qt::RightButton);
+    EXPECT_EQ(m_window->selection().CurrentQuote(), 15);
+    clickButton(BarCommand::Next, Qt::MiddleButton);
+    EXPECT_EQ(m_window->selection().CurrentQuote(), 16);
+    clickButton(BarCommand::Close, Qt::RightButton);
+    EXPECT_EQ(m_fakes.programControl.ends(), 1);
+}
+
+TEST_F(BarCommandsTest, ThePressedButtonKeepsThePointerUntilTheRelease)
+{
+    loadOn({ 2025, 3, 14 });
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    const QPoint onClose = m_window->pic(0)->geometry().center();
+    const QPoint onCopy = m_window->pic(2)->geometry().center();
+
+    // Through the window, so Qt picks the receiver as it would for a real pointer.
+    QWindow* window = m_window->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, onClose);
+    QTest::mouseMove(window, onCopy);
+    EXPECT_TRUE(m_window->Box(2)->isHidden()) << "no other frame while the button is held";
+    EXPECT_FALSE(m_window->Box(0)->isHidden());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, onCopy);
+
+    EXPECT_EQ(m_fakes.programControl.ends(), 1);
+    EXPECT_EQ(m_fakes.clipboard.clears(), 0) << "Copy did not run";
+}
+
+TEST_F(BarCommandsTest, AboutAndHelpRunWhatTheyWereGiven)
+{
+    loadOn({ 2025, 3, 14 });
+    int abouts = 0;
+    int helps = 0;
+    clickButton(BarCommand::About);
+    clickButton(BarCommand::Help);
+    m_commands->setShowAbout([&] { ++abouts; });
+    m_commands->setShowHelp([&] { ++helps; });
+    clickButton(BarCommand::About);
+    clickButton(BarCommand::Help);
+    clickButton(BarCommand::Help);
+    EXPECT_EQ(abouts, 1);
+    EXPECT_EQ(helps, 2);
+}
