@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QWidget>
 
+#include <string_view>
+
 // A page whose controls come from a dialog template, placed in pixels from the page's font.
 // Texts and pictures let mouse presses through to the page, as static controls do.
 class TemplatePage : public QWidget {
