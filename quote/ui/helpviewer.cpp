@@ -7,11 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -73,7 +77,7 @@ HelpViewer* HelpViewer::showKeyword(QWidget* owner, MessageBoxes& messageBoxes,
         viewer = new HelpViewer(owner);
     viewer->showTopic(path, keyword);
     if (isNew)
-        CenterForm(*viewer);
+        viewer->placeBeside(owner);
     viewer->show();
     viewer->raise();
     viewer->activateWindow();
@@ -128,6 +132,31 @@ void HelpViewer::showTopic(const QString& path, const QString& keyword)
     // The file name does not say HTML, so the type is given.
     m_browser->setSource(topic, QTextDocument::HtmlResource);
     m_helpFilePath = path;
+}
+
+void HelpViewer::placeBeside(const QWidget* owner)
+{
+    // Beside the owner where the screen has room, so that the help hides none of the window
+    // it explains; centred on the screen otherwise.
+    const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!owner || !owner->isVisible() || !screen) {
+        CenterForm(*this);
+        return;
+    }
+    constexpr int Gap = 8;
+    const QRect room = screen->availableGeometry();
+    const QRect ownerPlace = owner->frameGeometry();
+    int left = 0;
+    if (ownerPlace.right() + Gap + width() <= room.right())
+        left = ownerPlace.right() + Gap;
+    else if (ownerPlace.left() - Gap - width() >= room.left())
+        left = ownerPlace.left() - Gap - width();
+    else {
+        CenterForm(*this);
+        return;
+    }
+    const int top = std::clamp(ownerPlace.top(), room.top(), std::max(room.top(), room.bottom() - height()));
+    move(left, top);
 }
 
 void HelpViewer::showContents()

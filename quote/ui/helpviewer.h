@@ -35,6 +35,7 @@ public:
 private:
     explicit HelpViewer(QWidget* owner);
     void showTopic(const QString& path, const QString& keyword);
+    void placeBeside(const QWidget* owner);
     void showContents();
 
     QTextBrowser* m_browser;

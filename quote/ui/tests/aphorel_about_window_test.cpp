@@ -170,7 +170,12 @@ TEST_F(AboutWindowTest, HelpOpensBesideAWindowThatStillTakesInput)
     // Text on the page: dark pixels in its upper part.
     EXPECT_GT(count(screen, QRect(helpPlace.topLeft() + QPoint(10, 40), QSize(200, 60)), QColor(0, 0, 0)), 30);
 
-    // The viewer is not modal: the bar's Copy still works.
+    // The viewer is not modal: the bar's Copy still works. This screen has no room beside the
+    // main window, so the viewer lies over it; without a window manager to raise the main
+    // window on a click, it is moved aside by hand.
+    m_session.tool(QStringLiteral("xdotool"), { QStringLiteral("windowmove"), help,
+                                                QString::number(main.right() + 10), QStringLiteral("0") });
+    ASSERT_TRUE(waitUntil([&] { return m_session.geometry(help).left() > main.right(); }, 10s));
     clickAt(main.topLeft() + copyButton);
     EXPECT_TRUE(waitUntil([&] { return m_session.clipboardText().endsWith(QStringLiteral("Kestrova Aphorel")); }, 20s))
         << m_session.clipboardText().toStdString();

@@ -4,6 +4,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -131,6 +133,47 @@ TEST_F(HelpViewerTest, KeepsOneViewerPerOwner)
     HelpViewer* other = HelpViewer::showKeyword(&otherOwner, m_boxes, HelpFileName, QStringLiteral("Contents"),
                                                 { ShippedHelpFolder });
     EXPECT_NE(other, first);
+}
+
+struct PlacementCase {
+    const char* name;
+    QPoint ownerPlace;
+    enum class Side { Right, Left, Centred } side;
+};
+
+TEST_F(HelpViewerTest, OpensBesideItsOwnerWhereThereIsRoom)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize ownerSize(200, 150);
+    const PlacementCase cases[] = {
+        { "owner at the left", screen.topLeft() + QPoint(10, 10), PlacementCase::Side::Right },
+        { "owner at the right", QPoint(screen.right() - 210, screen.top() + 10), PlacementCase::Side::Left },
+        { "owner in the middle", screen.center() - QPoint(100, 75), PlacementCase::Side::Centred },
+    };
+    for (const PlacementCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        QWidget owner;
+        owner.setGeometry(QRect(row.ownerPlace, ownerSize));
+        owner.show();
+        HelpViewer* viewer = HelpViewer::showKeyword(&owner, m_boxes, HelpFileName, QStringLiteral("Contents"),
+                                                     { ShippedHelpFolder });
+        ASSERT_NE(viewer, nullptr);
+        const QRect place = viewer->frameGeometry();
+        switch (row.side) {
+        case PlacementCase::Side::Right:
+            EXPECT_GT(place.left(), owner.frameGeometry().right());
+            EXPECT_TRUE(screen.contains(place));
+            break;
+        case PlacementCase::Side::Left:
+            EXPECT_LT(place.right(), owner.frameGeometry().left());
+            EXPECT_TRUE(screen.contains(place));
+            break;
+        case PlacementCase::Side::Centred:
+            EXPECT_NEAR(place.center().x(), screen.center().x(), 2);
+            EXPECT_NEAR(place.center().y(), screen.center().y(), 2);
+            break;
+        }
+    }
 }
 
 TEST_F(HelpViewerTest, ReportsAMissingFileByName)
