@@ -32,7 +32,20 @@ const TickOutcome poses[] = {
     {TickOutcome::Kind::OpenEyes, {-7, -7, 6}, {-9, -4, 7}},
 };
 
-void runTicks(benchmark::State& state, bool fullRedraw)
+// Composition alone: what a tick costs before anything reaches the window.
+void composeTicks(benchmark::State& state, bool fullRedraw)
+{
+    EyeImages images;
+    images.LoadEyeImages(blankSources());
+    int tick = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ComposeEyes(images, poses[tick++ % 2], fullRedraw));
+        benchmark::DoNotOptimize(images.eyeStrip().constBits());
+    }
+}
+
+// Composition and the copy to the window, as the paint handler does it.
+void composeAndPaintTicks(benchmark::State& state, bool fullRedraw)
 {
     EyeImages images;
     images.LoadEyeImages(blankSources());
@@ -47,19 +60,31 @@ void runTicks(benchmark::State& state, bool fullRedraw)
     }
 }
 
-void TimerTick(benchmark::State& state)
+void TimerTickComposition(benchmark::State& state)
 {
-    runTicks(state, false);
+    composeTicks(state, false);
 }
-BENCHMARK(TimerTick);
+BENCHMARK(TimerTickComposition);
 
-void FullRedraw(benchmark::State& state)
+void FullRedrawComposition(benchmark::State& state)
 {
-    runTicks(state, true);
+    composeTicks(state, true);
 }
-BENCHMARK(FullRedraw);
+BENCHMARK(FullRedrawComposition);
 
-void Blink(benchmark::State& state)
+void TimerTickWithPaint(benchmark::State& state)
+{
+    composeAndPaintTicks(state, false);
+}
+BENCHMARK(TimerTickWithPaint);
+
+void FullRedrawWithPaint(benchmark::State& state)
+{
+    composeAndPaintTicks(state, true);
+}
+BENCHMARK(FullRedrawWithPaint);
+
+void BlinkWithPaint(benchmark::State& state)
 {
     EyeImages images;
     images.LoadEyeImages(blankSources());
@@ -71,7 +96,7 @@ void Blink(benchmark::State& state)
         benchmark::DoNotOptimize(window.constBits());
     }
 }
-BENCHMARK(Blink);
+BENCHMARK(BlinkWithPaint);
 
 }
 
