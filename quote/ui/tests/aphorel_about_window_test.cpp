@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
 using namespace std::chrono_literals;
 
 // The About window and the help viewer of the real program, under a private X server without a
@@ -25,6 +30,34 @@ const QSize aboutClientSize(355, 328);
 const QPoint aboutButton(283 + 44, 204 + 10);
 const QPoint helpButton(194 + 44, 204 + 10);
 const QPoint copyButton(105 + 44, 204 + 10);
+
+// Asks a window to close as a click on its close box would, through the window manager's
+// protocol message. xdotool here has no command for it, and Xvfb runs no window manager.
+bool requestClose(const QString& display, const QString& windowId)
+{
+    xcb_connection_t* connection = xcb_connect(display.toLatin1().constData(), nullptr);
+    const auto internAtom = [connection](const char* name) -> xcb_atom_t {
+        const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, std::strlen(name), name);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+        return atom;
+    };
+    bool sent = false;
+    if (!xcb_connection_has_error(connection)) {
+        xcb_client_message_event_t message {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = windowId.toUInt();
+        message.type = internAtom("WM_PROTOCOLS");
+        message.data.data32[0] = internAtom("WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        sent = xcb_flush(connection) > 0;
+    }
+    xcb_disconnect(connection);
+    return sent;
+}
 
 class AboutWindowTest : public testing::Test {
 protected:
@@ -153,6 +186,23 @@ TEST_F(AboutWindowTest, IconThenHotSpotThenOkShowsTheEasterEggBeforeClosing)
     m_session.key(QStringLiteral("Return"));
     EXPECT_TRUE(m_session.waitForNoWindow(QStringLiteral("Easter Egg"), 20s));
     EXPECT_TRUE(m_session.waitForNoWindow(aboutTitle, 20s)) << "the About window stayed after the box";
+}
+
+TEST_F(AboutWindowTest, TheCloseBoxClosesItWithoutTheEasterEgg)
+{
+    QRect geometry;
+    const QString about = openAbout(geometry);
+    ASSERT_FALSE(about.isEmpty());
+    const QPoint origin = geometry.topLeft();
+    clickAt(origin + QPoint(62 + 16, 10 + 16));
+    std::this_thread::sleep_for(600ms);
+    clickAt(origin + QPoint(160 + 12, 72 + 8));
+    std::this_thread::sleep_for(600ms);
+
+    ASSERT_TRUE(requestClose(m_session.display(), about));
+    EXPECT_TRUE(m_session.waitForNoWindow(aboutTitle, 20s)) << "the close box did not close it";
+    EXPECT_FALSE(staysOpen(QStringLiteral("Easter Egg")));
+    EXPECT_FALSE(m_session.findWindows(mainTitle).isEmpty());
 }
 
 TEST_F(AboutWindowTest, HelpOpensBesideAWindowThatStillTakesInput)
