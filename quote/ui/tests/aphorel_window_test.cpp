@@ -1,3 +1,4 @@
+#include "clipboardmanager.h"
 #include "placement.h"
 #include "quoteselection.h"
 #include "quotestore.h"
@@ -289,4 +290,17 @@ TEST_F(AphorelCommandTest, PressingCloseAndReleasingElsewhereStillEndsTheProgram
     m_session.movePointerLikeMouse(m_origin.x() + 200, m_origin.y() + 100);
     m_session.release(1);
     EXPECT_EQ(m_session.waitForExit(m_program, 10s), std::optional<int>(0));
+}
+
+TEST_F(AphorelCommandTest, TheCopiedTextOutlivesTheProgramWhereAClipboardManagerRuns)
+{
+    ClipboardManager manager(m_session.display());
+    ASSERT_TRUE(manager.isRunning());
+    clickAt(copyButton);
+    ASSERT_TRUE(clipboardBecomes(clipboardTextOf(m_selection.TodayQuote())));
+
+    clickAt(closeButton);
+    EXPECT_EQ(m_session.waitForExit(m_program, 20s), std::optional<int>(0));
+    EXPECT_EQ(manager.savedText(), std::optional(clipboardTextOf(m_selection.TodayQuote()).toUtf8()))
+        << "Qt hands the clipboard over on the normal way out";
 }
