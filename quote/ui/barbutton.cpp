@@ -17,6 +17,7 @@ BarButton::BarButton(const QString& caption, QWidget* parent)
     font.setPointSizeF(9.75);
     m_caption->setFont(font);
     m_caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_caption->setTextFormat(Qt::PlainText);
     m_caption->setForegroundRole(QPalette::WindowText);
     m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_caption->setGeometry(0, 2, 0, 17);

@@ -47,6 +47,8 @@ QLabel* makeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment
     label->setGeometry(place);
     label->setFont(font);
     label->setAlignment(alignment);
+    // Quotations are text, never markup.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

@@ -151,7 +151,10 @@ TEST_F(frmQuoteTest, CaretsInStoredTextsShowAsDoubleQuotes)
 {
     class QuotingResources : public StringResources {
     public:
-        QString text(std::int16_t id) const override { return id == 1005 ? "He said ^hello^." : QString("x"); }
+        QString text(std::int16_t id) const override
+        {
+            return id == 1005 ? "He said ^hello^." : id == 5 ? "<b>Bold</b> & co" : QString("x");
+        }
     } resources;
     PlatformServices services = m_fakes.services();
     frmQuote window(PlatformServices { services.calendar, services.clipboard, services.clock,
@@ -160,6 +163,7 @@ TEST_F(frmQuoteTest, CaretsInStoredTextsShowAsDoubleQuotes)
                                        resources, services.windowFinder });
     window.LoadQuote(5);
     EXPECT_EQ(window.Label1(1)->text(), "He said \"hello\".");
+    EXPECT_EQ(window.Label1(0)->textFormat(), Qt::PlainText) << "texts are never read as markup";
 }
 
 TEST_F(frmQuoteTest, OtherFailuresOfALookupLeaveTheLabelAndLetTheRestRun)
