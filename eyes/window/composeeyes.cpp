@@ -8,13 +8,13 @@ using namespace EyeGeometry;
 
 static void copyMonsterToFrame(EyeImages& images)
 {
-    Blit(images.frameSurface(), 0, 0, images.monster(), 0, 0, PictureSize.width(),
+    Blit(images.FrameSurface(), 0, 0, images.monster(), 0, 0, PictureSize.width(),
          PictureSize.height(), RasterOp::SourceCopy);
 }
 
 static void copyStripToFrame(EyeImages& images)
 {
-    Blit(images.frameSurface(), StripArea.x(), StripArea.y(), images.eyeStrip(), 0, 0,
+    Blit(images.FrameSurface(), StripArea.x(), StripArea.y(), images.EyeStrip(), 0, 0,
          StripArea.width(), StripArea.height(), RasterOp::SourceCopy);
     images.setStripAheadOfFrame(false);
 }
@@ -22,14 +22,14 @@ static void copyStripToFrame(EyeImages& images)
 static void maskOpenEye(EyeImages& images, int cellX, const EyePose& pose)
 {
     const int frameX = FrameWidth * pose.gaze + FrameMargin;
-    Blit(images.eyeStrip(), cellX, 0, images.masks(), frameX, 0, CellWidth, CellHeight,
+    Blit(images.EyeStrip(), cellX, 0, images.masks(), frameX, 0, CellWidth, CellHeight,
          RasterOp::SourceAnd);
 }
 
 static void surroundOpenEye(EyeImages& images, int cellX, const EyePose& pose)
 {
     const int frameX = FrameWidth * pose.gaze + FrameMargin;
-    Blit(images.eyeStrip(), cellX, 0, images.surrounds(), frameX, 0, CellWidth, CellHeight,
+    Blit(images.EyeStrip(), cellX, 0, images.surrounds(), frameX, 0, CellWidth, CellHeight,
          RasterOp::SourcePaint);
 }
 
@@ -44,7 +44,7 @@ EyesUpdate ComposeEyes(EyeImages& images, const TickOutcome& outcome, bool fullR
     case TickOutcome::Kind::ClosedEyes:
         copyMonsterToFrame(images);
         for (int cellX : {0, CellWidth})
-            Blit(images.eyeStrip(), cellX, 0, images.closedEye(), FrameMargin, 0, CellWidth,
+            Blit(images.EyeStrip(), cellX, 0, images.closedEye(), FrameMargin, 0, CellWidth,
                  CellHeight, RasterOp::SourceCopy);
         copyStripToFrame(images);
         return EyesUpdate::WholePicture;
@@ -53,9 +53,9 @@ EyesUpdate ComposeEyes(EyeImages& images, const TickOutcome& outcome, bool fullR
         // Both eyeballs go in before any mask: a left eyeball shifted right spills into the
         // right cell and must be overwritten by the right eyeball, and the masks then blacken
         // whatever either spill left behind.
-        Blit(images.eyeStrip(), outcome.left.offsetX, outcome.left.offsetY, images.eyeball(),
+        Blit(images.EyeStrip(), outcome.left.offsetX, outcome.left.offsetY, images.eyeball(),
              FrameMargin, 0, CellWidth, CellHeight, RasterOp::SourceCopy);
-        Blit(images.eyeStrip(), CellWidth + outcome.right.offsetX, outcome.right.offsetY,
+        Blit(images.EyeStrip(), CellWidth + outcome.right.offsetX, outcome.right.offsetY,
              images.eyeball(), FrameMargin, 0, CellWidth, CellHeight, RasterOp::SourceCopy);
         maskOpenEye(images, 0, outcome.left);
         maskOpenEye(images, CellWidth, outcome.right);

@@ -25,10 +25,10 @@ public:
     const QImage& eyeball() const { return m_eyeball; }
     const QImage& closedEye() const { return m_closedEye; }
     const QImage& monster() const { return m_monster; }
-    const QImage& eyeStrip() const { return m_eyeStrip; }
-    const QImage& frameSurface() const { return m_frameSurface; }
-    QImage& eyeStrip() { return m_eyeStrip; }
-    QImage& frameSurface() { return m_frameSurface; }
+    const QImage& EyeStrip() const { return m_eyeStrip; }
+    const QImage& FrameSurface() const { return m_frameSurface; }
+    QImage& EyeStrip() { return m_eyeStrip; }
+    QImage& FrameSurface() { return m_frameSurface; }
 
     // True after a tick that composed only the eye strip: the window then shows the newer
     // strip over the last full picture.

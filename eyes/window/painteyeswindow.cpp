@@ -9,7 +9,7 @@ using EyeGeometry::StripArea;
 
 static void paintStrip(QPainter& window, const EyeImages& images, const QRect& area)
 {
-    window.drawImage(area.topLeft(), images.eyeStrip(), area.translated(-StripArea.topLeft()));
+    window.drawImage(area.topLeft(), images.EyeStrip(), area.translated(-StripArea.topLeft()));
 }
 
 void PaintEyesWindow(QPainter& window, const EyeImages& images, const QRect& area)
@@ -17,7 +17,7 @@ void PaintEyesWindow(QPainter& window, const EyeImages& images, const QRect& are
     if (!images.isLoaded() || area.isEmpty())
         return;
     if (!images.stripAheadOfFrame()) {
-        window.drawImage(area.topLeft(), images.frameSurface(), area);
+        window.drawImage(area.topLeft(), images.FrameSurface(), area);
         return;
     }
     const QRect stripPart = area & StripArea;
@@ -25,7 +25,7 @@ void PaintEyesWindow(QPainter& window, const EyeImages& images, const QRect& are
         paintStrip(window, images, area);
         return;
     }
-    window.drawImage(area.topLeft(), images.frameSurface(), area);
+    window.drawImage(area.topLeft(), images.FrameSurface(), area);
     if (!stripPart.isEmpty())
         paintStrip(window, images, stripPart);
 }

@@ -40,7 +40,7 @@ void composeTicks(benchmark::State& state, bool fullRedraw)
     int tick = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(ComposeEyes(images, poses[tick++ % 2], fullRedraw));
-        benchmark::DoNotOptimize(images.eyeStrip().constBits());
+        benchmark::DoNotOptimize(images.EyeStrip().constBits());
     }
 }
 

@@ -170,7 +170,7 @@ TEST_F(Compositor, OpenEyesTimerTickChangesOnlyTheEyeStrip)
     ComposeEyes(images, openEyes({10, 0, 2}, {10, 0, 2}), true);
     show(EyesUpdate::WholePicture);
     const QImage before = window.copy();
-    const QImage frameBefore = images.frameSurface().copy();
+    const QImage frameBefore = images.FrameSurface().copy();
 
     const EyePose left {-7, -7, 6};
     const EyePose right {-9, -4, 6};
@@ -183,7 +183,7 @@ TEST_F(Compositor, OpenEyesTimerTickChangesOnlyTheEyeStrip)
     EXPECT_EQ(wrongOpenEyePixels(window, {52, 48}, left), 0);
     EXPECT_EQ(wrongOpenEyePixels(window, {100, 48}, right), 0);
     // The full picture keeps its place until the next full redraw...
-    EXPECT_EQ(changedPixelsOutside(frameBefore, images.frameSurface(), EyeGeometry::StripArea), 0);
+    EXPECT_EQ(changedPixelsOutside(frameBefore, images.FrameSurface(), EyeGeometry::StripArea), 0);
 
     // ...but a repaint of the whole window in between must show the newer eyes, not the old.
     window.fill(qRgb(1, 2, 3));
@@ -196,15 +196,15 @@ TEST_F(Compositor, OpenEyesTimerTickChangesOnlyTheEyeStrip)
 TEST_F(Compositor, NoDrawPaintsNothingEvenOnAFullRedraw)
 {
     ComposeEyes(images, openEyes({2, 2, 2}, {2, 2, 2}), true);
-    const QImage strip = images.eyeStrip().copy();
-    const QImage frame = images.frameSurface().copy();
+    const QImage strip = images.EyeStrip().copy();
+    const QImage frame = images.FrameSurface().copy();
 
     const EyesUpdate update = ComposeEyes(images, noDraw, true);
 
     EXPECT_EQ(update, EyesUpdate::Nothing);
     EXPECT_TRUE(EyesUpdateArea(update).isEmpty());
-    EXPECT_EQ(images.eyeStrip(), strip);
-    EXPECT_EQ(images.frameSurface(), frame);
+    EXPECT_EQ(images.EyeStrip(), strip);
+    EXPECT_EQ(images.FrameSurface(), frame);
 }
 
 TEST(CompositorWithoutImages, TicksBeforeLoadingAndAfterFreeingDrawNothing)
@@ -237,7 +237,7 @@ TEST(CompositorWithoutImages, MissingPictureLeavesItsPartAsItWas)
     images.LoadEyeImages(sources);
 
     EXPECT_EQ(ComposeEyes(images, openEyes({10, 0, 2}, {10, 0, 2}), true), EyesUpdate::WholePicture);
-    EXPECT_EQ(images.frameSurface().pixel(10, 10), Synthetic::monsterPixel(10, 10));
+    EXPECT_EQ(images.FrameSurface().pixel(10, 10), Synthetic::monsterPixel(10, 10));
 }
 
 }

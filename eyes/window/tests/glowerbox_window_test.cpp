@@ -87,7 +87,7 @@ QImage expectedStrip(QPoint pointer)
                                ComputeEyePose(pointer.x(), pointer.y(), 75),
                                ComputeEyePose(pointer.x(), pointer.y(), 122)};
     ComposeEyes(images, outcome, true);
-    return images.frameSurface().copy(EyeGeometry::StripArea);
+    return images.FrameSurface().copy(EyeGeometry::StripArea);
 }
 
 // Polls screenshots until the strip on screen equals `expected`; returns the last one seen.
