@@ -52,8 +52,12 @@ bool requestClose(const QString& display, const QString& windowId)
         message.type = internAtom("WM_PROTOCOLS");
         message.data.data32[0] = internAtom("WM_DELETE_WINDOW");
         message.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-        sent = xcb_flush(connection) > 0;
+        // Checked, so the server has taken the event before the connection goes.
+        const xcb_void_cookie_t cookie = xcb_send_event_checked(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                                                                reinterpret_cast<const char*>(&message));
+        xcb_generic_error_t* error = xcb_request_check(connection, cookie);
+        sent = error == nullptr;
+        std::free(error);
     }
     xcb_disconnect(connection);
     return sent;
