@@ -1,6 +1,7 @@
 #include "eyeframes.h"
 #include "icons.h"
 #include "monster.h"
+#include "pixelrepeat.h"
 #include "tumbrix.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
-    const std::vector<std::pair<const char*, QImage>> pictures = {
+    std::vector<std::pair<const char*, QImage>> pictures = {
         {"monster.png", paintMonster().toImage()},
         {"masks.png", paintMaskStrip().toImage()},
         {"surrounds.png", paintSurroundStrip().toImage()},
@@ -37,6 +38,15 @@ int main(int argc, char** argv)
         {"icon-cd-16.png", paintCompactDiscIcon(16).toImage()},
         {"tumbrix.png", paintTumbrixTitle()},
     };
+    // The desktop's larger icon sizes repeat the drawn pixels: 48 from 16, the rest from 32.
+    const QImage eyes16 = paintEyesIcon(16).toImage();
+    const QImage eyes32 = paintEyesIcon(32).toImage();
+    pictures.insert(pictures.end(), {
+        {"icon-eyes-48.png", repeatPixels(eyes16, 3)},
+        {"icon-eyes-64.png", repeatPixels(eyes32, 2)},
+        {"icon-eyes-128.png", repeatPixels(eyes32, 4)},
+        {"icon-eyes-256.png", repeatPixels(eyes32, 8)},
+    });
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(out.filePath(QString::fromLatin1(name)), "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", name);

@@ -1,4 +1,5 @@
 #include "banner.h"
+#include "pixelrepeat.h"
 #include "quoteicon.h"
 
 #include <QDir>
@@ -24,9 +25,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the banner has no drawn letters for the maker's name \"%s\"\n", argv[2]);
         return 1;
     }
+    const QImage icon32 = paintQuoteIcon(32);
+    const QImage icon16 = paintQuoteIcon(16);
+    // The desktop's larger icon sizes repeat the drawn pixels: 48 from 16, the rest from 32.
     const bool written = banner->save(out.filePath(QStringLiteral("banner.png")), "PNG")
-        && paintQuoteIcon(32).save(out.filePath(QStringLiteral("aphorel-32.png")), "PNG")
-        && paintQuoteIcon(16).save(out.filePath(QStringLiteral("aphorel-16.png")), "PNG");
+        && icon32.save(out.filePath(QStringLiteral("aphorel-32.png")), "PNG")
+        && icon16.save(out.filePath(QStringLiteral("aphorel-16.png")), "PNG")
+        && repeatPixels(icon16, 3).save(out.filePath(QStringLiteral("aphorel-48.png")), "PNG")
+        && repeatPixels(icon32, 2).save(out.filePath(QStringLiteral("aphorel-64.png")), "PNG")
+        && repeatPixels(icon32, 4).save(out.filePath(QStringLiteral("aphorel-128.png")), "PNG")
+        && repeatPixels(icon32, 8).save(out.filePath(QStringLiteral("aphorel-256.png")), "PNG");
     if (!written) {
         std::fprintf(stderr, "cannot write the pictures into %s\n", argv[1]);
         return 1;

@@ -1,0 +1,119 @@
+#include "commandline.h"
+#include "installedprograms.h"
+#include "xsession.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString aphorelTitle = QStringLiteral("Kestrova Aphorel  ");
+const QString glowerboxTitle = QStringLiteral("Glowerkin '95");
+const QString helpTitle = QStringLiteral("Aphorel Help");
+const QSize aphorelClientSize(385, 263);
+const QPoint helpButtonCentre(194 + 44, 204 + 10); // in the main window
+
+// The Debian package, built once with CPack and unpacked into a scratch root, as dpkg would
+// put it in place (without running anything of the system's).
+class PackageTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_scratch = std::make_unique<QTemporaryDir>();
+        const QDir scratch(s_scratch->path());
+        s_build = runCommand(QStringLiteral(CPACK_PROGRAM),
+                             {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+                              QStringLiteral(BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"),
+                              scratch.filePath(QStringLiteral("out"))});
+        const QStringList packages =
+            QDir(scratch.filePath(QStringLiteral("out"))).entryList({QStringLiteral("*.deb")}, QDir::Files);
+        if (packages.size() == 1)
+            s_package = scratch.filePath(QStringLiteral("out/") + packages.first());
+        s_root = scratch.filePath(QStringLiteral("root"));
+        if (!s_package.isEmpty())
+            s_unpack = runCommand(QStringLiteral(DPKG_DEB), {QStringLiteral("-x"), s_package, s_root});
+    }
+    static void TearDownTestSuite() { s_scratch.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(s_build.exitCode, 0) << s_build.output.toStdString();
+        ASSERT_FALSE(s_package.isEmpty()) << "no single .deb written: " << s_build.output.toStdString();
+        ASSERT_EQ(s_unpack.exitCode, 0) << s_unpack.output.toStdString();
+    }
+
+    static QString field(const QString& name)
+    {
+        return runCommand(QStringLiteral(DPKG_DEB), {QStringLiteral("-f"), s_package, name}).output.trimmed();
+    }
+    // Installed path of a file given relative to the prefix (/usr in the package).
+    static QString unpacked(const QString& relativePath) { return s_root + QStringLiteral("/usr/") + relativePath; }
+
+    static inline std::unique_ptr<QTemporaryDir> s_scratch;
+    static inline CommandResult s_build;
+    static inline CommandResult s_unpack;
+    static inline QString s_package;
+    static inline QString s_root;
+};
+
+TEST_F(PackageTest, HoldsBothProgramsWithEverythingTheyInstall)
+{
+    QStringList expected = {installedHelpFile};
+    for (const InstalledProgram& program : installedPrograms) {
+        expected << program.binary << program.desktopEntry() << program.metainfo();
+        for (const int size : iconSizes)
+            expected << program.icon(size);
+    }
+    for (const QString& path : expected)
+        EXPECT_TRUE(QFileInfo(unpacked(path)).isFile()) << path.toStdString();
+}
+
+TEST_F(PackageTest, DeclaresTheSharedLibrariesItRunsOn)
+{
+    const QString depends = field(QStringLiteral("Depends"));
+    for (const char* library : {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6"})
+        EXPECT_TRUE(depends.contains(QString::fromLatin1(library))) << library << " missing in: " << depends.toStdString();
+}
+
+// Both installed programs start from the unpacked tree and show their windows; the quote
+// viewer finds the help file installed beside it, and each window names its desktop entry.
+TEST_F(PackageTest, InstalledProgramsShowTheirWindows)
+{
+    XSession session;
+    ASSERT_TRUE(session.isRunning());
+
+    session.start(unpacked(installedPrograms[0].binary));
+    const QString aphorel = session.waitForWindow(aphorelTitle, 30s);
+    ASSERT_FALSE(aphorel.isEmpty()) << "the installed quote viewer showed no window";
+    session.start(unpacked(installedPrograms[1].binary));
+    const QString glowerbox = session.waitForWindow(glowerboxTitle, 30s);
+    ASSERT_FALSE(glowerbox.isEmpty()) << "the installed desktop eyes showed no window";
+
+    const std::pair<QString, QString> windowsAndIds[] = {
+        {aphorel, installedPrograms[0].desktopId},
+        {glowerbox, installedPrograms[1].desktopId},
+    };
+    for (const auto& [window, desktopId] : windowsAndIds) {
+        const QString property = session.tool(QStringLiteral("xprop"),
+                                              {QStringLiteral("-id"), window, QStringLiteral("_KDE_NET_WM_DESKTOP_FILE")})
+                                     .output;
+        EXPECT_TRUE(property.contains(QLatin1Char('"') + desktopId + QLatin1Char('"'))) << property.toStdString();
+    }
+
+    QRect main;
+    ASSERT_TRUE(waitUntil([&] { return (main = session.geometry(aphorel)).size() == aphorelClientSize; }, 20s));
+    const QPoint help = main.topLeft() + helpButtonCentre;
+    session.movePointerLikeMouse(help.x(), help.y());
+    session.click(1);
+    EXPECT_FALSE(session.waitForWindow(helpTitle, 30s).isEmpty())
+        << "the installed quote viewer did not open its installed help file";
+}
+
+} // namespace
