@@ -30,6 +30,11 @@ bool LockFileInstanceGuard::isAnotherCopyRunning()
         // tryLock removes a lock whose owner has died before it takes its own. When the lock
         // cannot be made at all (no runtime folder) we rather start than refuse to.
         m_anotherCopy = !m_lock.tryLock(0) && m_lock.error() == QLockFile::LockFailedError;
+        // A copy killed between making the lock file and writing its process id into it leaves
+        // a lock that names no owner, which Qt never calls stale. A live copy holds its lock
+        // natively from the start, so a lock nobody holds natively is taken over.
+        if (m_anotherCopy && m_lock.removeStaleLockFile())
+            m_anotherCopy = !m_lock.tryLock(0) && m_lock.error() == QLockFile::LockFailedError;
     }
     return m_anotherCopy;
 }
