@@ -104,8 +104,9 @@ frmQuote::frmQuote(PlatformServices services, QWidget* parent)
         // The panel takes the pointer's events for its labels.
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    // Seen only when the load stops before the first quotation.
+    // Seen only when the load stops early.
     m_label1[0]->setText(QString::fromUtf8(BuildSettings::Product));
+    setWindowTitle(QString::fromUtf8(BuildSettings::Product));
 
     m_theDate = makeLabel(this, { 0, 230, 0, 25 }, arial(12), Qt::AlignHCenter | Qt::AlignTop);
     // The caption-text colour: light text meant for a dark title bar, here on the desktop colour.

@@ -5,6 +5,7 @@
 #include "xsession.h"
 
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -303,4 +304,50 @@ TEST_F(AphorelCommandTest, TheCopiedTextOutlivesTheProgramWhereAClipboardManager
     EXPECT_EQ(m_session.waitForExit(m_program, 20s), std::optional<int>(0));
     EXPECT_EQ(manager.savedText(), std::optional(clipboardTextOf(m_selection.TodayQuote()).toUtf8()))
         << "Qt hands the clipboard over on the normal way out";
+}
+
+TEST_F(AphorelWindowTest, AStoredWordThatIsNoTruthValueGivesTwoBoxesAndStillTheWindow)
+{
+    const QString settingsFolder = m_session.configDir() + QStringLiteral("/Aphorel");
+    QDir().mkpath(settingsFolder);
+    QFile settings(settingsFolder + QStringLiteral("/Aphorel.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[Info]\nRandom=yes\n");
+    settings.close();
+
+    QProcess* program = startAphorel();
+    const QString warning = m_session.waitForWindow(QStringLiteral("Warning!"), 30s);
+    ASSERT_FALSE(warning.isEmpty()) << "no \"Warning!\" box";
+    EXPECT_TRUE(m_session.findWindows(mainTitle).isEmpty()) << "the main window waits for the boxes";
+    m_session.tool(QStringLiteral("xdotool"), { QStringLiteral("windowfocus"), QStringLiteral("--sync"), warning });
+    m_session.key(QStringLiteral("Return"));
+
+    const QString error = m_session.waitForWindow(QStringLiteral("Error"), 30s);
+    ASSERT_FALSE(error.isEmpty()) << "no \"Error\" box";
+    m_session.tool(QStringLiteral("xdotool"), { QStringLiteral("windowfocus"), QStringLiteral("--sync"), error });
+    m_session.key(QStringLiteral("Return"));
+
+    // The load stopped before it set its caption, so the window keeps its initial one.
+    EXPECT_FALSE(m_session.waitForWindow(QStringLiteral("Aphorel"), 30s).isEmpty());
+    EXPECT_EQ(program->state(), QProcess::Running);
+    EXPECT_EQ(settingsText(), "[Info]\nRandom=yes\n") << "nothing is lost";
+}
+
+TEST_F(AphorelWindowTest, UnusableSettingsNeverStopTheProgram)
+{
+    // A folder where the settings file belongs can be neither read nor written, even by root.
+    QDir().mkpath(m_session.configDir() + QStringLiteral("/Aphorel/Aphorel.ini"));
+    QProcess* program = startAphorel();
+    const QString window = waitForMainWindow();
+    ASSERT_FALSE(window.isEmpty());
+    QRect geometry;
+    ASSERT_TRUE(waitUntil([&] { return (geometry = m_session.geometry(window)).size() == clientSize; }, 10s));
+
+    const QPoint date = geometry.topLeft() + QPoint(109 + 84, 230 + 10);
+    m_session.movePointer(date.x(), date.y());
+    m_session.click(1);
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(program->state(), QProcess::Running);
+    EXPECT_FALSE(m_session.findWindows(mainTitle).isEmpty());
+    EXPECT_TRUE(m_session.findWindows(QStringLiteral("Warning!|Error")).isEmpty()) << "a failed write shows nothing";
 }

@@ -245,7 +245,7 @@ TEST_F(frmQuoteTest, AStoredWordThatIsNoTruthValueEndsTheLoadAfterTwoBoxes)
     // Nothing after the failed step ran: no quotation, no caption, random mode off.
     EXPECT_EQ(quoteLabels(), QStringList({ "Aphorel", "", "" }));
     EXPECT_EQ(window.TheDate()->text(), "");
-    EXPECT_EQ(window.windowTitle(), "");
+    EXPECT_EQ(window.windowTitle(), "Aphorel") << "the initial caption, not the loaded one";
     EXPECT_FALSE(window.selection().isRandom());
     EXPECT_EQ(storedRandom(), "yes") << "the stored value stays until the next click";
 
