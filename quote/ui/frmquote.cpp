@@ -137,9 +137,10 @@ void frmQuote::Load()
 {
     const std::array<std::function<void()>, 5> steps { {
         [this] { layoutBar(); },
-        [this] { m_selection.startOn({ m_services.calendar.today().year(),
-                                       m_services.calendar.today().month(),
-                                       m_services.calendar.today().day() }); },
+        [this] {
+            const QDate today = m_services.calendar.today();
+            m_selection.startOn({ today.year(), today.month(), today.day() });
+        },
         [this] { readRandomMode(); },
         [this] { LoadQuote(m_selection.TodayQuote()); },
         [this] {
