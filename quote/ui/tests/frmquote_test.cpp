@@ -137,6 +137,17 @@ INSTANTIATE_TEST_SUITE_P(Numbers, LoadQuoteTest,
                     LoadCase { "LeapDayNumber", { 2024, 5, 1 }, 60, nullptr, "Quote for May 29" }),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(frmQuoteTest, AWindowLeftOpenOverMonthEndKeepsItsDayButNamesTheNewMonth)
+{
+    frmQuote& window = loadedOn({ 2025, 1, 31 });
+    m_fakes.calendar.setToday({ 2025, 2, 1 });
+    window.LoadQuote(window.selection().nextTarget());
+    EXPECT_EQ(window.selection().TodayQuote(), 31);
+    EXPECT_EQ(window.selection().LastDay(), 31);
+    EXPECT_EQ(window.selection().CurrentQuote(), 1);
+    EXPECT_EQ(window.TheDate()->text(), "Quote for February 1");
+}
+
 TEST_F(frmQuoteTest, AFailedLoadIsReplacedByTheNextGoodOne)
 {
     frmQuote& window = loadedOn({ 2025, 3, 14 });
