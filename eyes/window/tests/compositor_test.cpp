@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace EyeGeometry;
 namespace Synthetic = SyntheticEyeImages;
 
@@ -120,6 +122,12 @@ struct PosePair {
     EyePose left;
     EyePose right;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const PosePair& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class CompositorPoses : public Compositor, public testing::WithParamInterface<PosePair> {};
 

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct MenuEntry {
@@ -174,6 +176,12 @@ struct MoveEnding {
     Qt::Key key;
     bool staysMoved;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const MoveEnding& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class EyesWindowMove : public EyesWindowTest, public testing::WithParamInterface<MoveEnding> {};
 

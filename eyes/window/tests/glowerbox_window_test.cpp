@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -143,6 +145,12 @@ struct Opening {
     QPoint pointer;
     QPoint corner;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const Opening& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class GlowerboxOpening : public GlowerboxWindow, public testing::WithParamInterface<Opening> {};
 

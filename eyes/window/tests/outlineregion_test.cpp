@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 const QRegion head = OutlineRegion(HeadShape);
@@ -13,6 +15,12 @@ struct Probe {
     bool insideHead;
     bool insidePlate;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const Probe& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class OutlineProbe : public testing::TestWithParam<Probe> {};
 

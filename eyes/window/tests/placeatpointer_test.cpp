@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct Placement {
@@ -9,6 +11,12 @@ struct Placement {
     QPoint pointer;
     QPoint corner;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const Placement& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class PlaceAtPointerTest : public testing::TestWithParam<Placement> {};
 
