@@ -11,7 +11,7 @@
 int main(int argc, char* argv[])
 {
     if (SelectX11Platform() == DisplayAvailability::None) {
-        std::fputs("glowerbox: no X11 display to show the eyes on (DISPLAY is not set)\n", stderr);
+        std::fputs("glowerbox: no X11 display to show the eyes on (DISPLAY is not set or does not answer)\n", stderr);
         return 1;
     }
     QApplication application(argc, argv);

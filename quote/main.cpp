@@ -1,5 +1,6 @@
 #include "barcommands.h"
 #include "buildsettings.h"
+#include "displaycheck.h"
 #include "frmabout.h"
 #include "frmquote.h"
 #include "helpviewer.h"
@@ -9,8 +10,14 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
+    if (CheckDisplay() == DisplayReachability::Unreachable) {
+        std::fputs("aphorel: no X11 display to show the window on (DISPLAY is not set or does not answer)\n", stderr);
+        return 1;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("aphorel"));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(BuildSettings::DesktopId));
