@@ -86,7 +86,10 @@ HelpViewer* HelpViewer::showKeyword(QWidget* owner, MessageBoxes& messageBoxes,
 
 QStringList HelpViewer::defaultSearchFolders()
 {
-    return { QCoreApplication::applicationDirPath(), QStringLiteral(APHOREL_HELP_DIR) };
+    // Relative to the program rather than the configured prefix: a Debian package installs
+    // under /usr whatever the build's prefix was.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    return { programFolder, QDir::cleanPath(programFolder + QStringLiteral("/" APHOREL_HELP_DIR_FROM_BINDIR)) };
 }
 
 HelpViewer::HelpViewer(QWidget* owner)
