@@ -46,9 +46,14 @@ EyesUpdate ComposeEyes(EyeImages& images, const TickOutcome& outcome, bool fullR
         for (int cellX : {0, CellWidth})
             Blit(images.EyeStrip(), cellX, 0, images.closedEye(), FrameMargin, 0, CellWidth,
                  CellHeight, RasterOp::SourceCopy);
+        images.forgetStripPoses();
         copyStripToFrame(images);
         return EyesUpdate::WholePicture;
     case TickOutcome::Kind::OpenEyes:
+        // While the pointer rests nearly every tick asks for the eyes the window already
+        // shows; a timer tick then sends nothing to the display.
+        if (!fullRedraw && images.stripShows(outcome.left, outcome.right))
+            return EyesUpdate::Nothing;
         copyMonsterToFrame(images);
         // Both eyeballs go in before any mask: a left eyeball shifted right spills into the
         // right cell and must be overwritten by the right eyeball, and the masks then blacken
@@ -61,6 +66,7 @@ EyesUpdate ComposeEyes(EyeImages& images, const TickOutcome& outcome, bool fullR
         maskOpenEye(images, CellWidth, outcome.right);
         surroundOpenEye(images, 0, outcome.left);
         surroundOpenEye(images, CellWidth, outcome.right);
+        images.setStripPoses(outcome.left, outcome.right);
         if (fullRedraw) {
             copyStripToFrame(images);
             return EyesUpdate::WholePicture;

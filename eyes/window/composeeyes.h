@@ -17,8 +17,8 @@ enum class EyesUpdate {
 // copied at its offset, ANDed with the mask frame of its gaze and ORed with the matching
 // surround frame, so every pixel is the eyeball's where the mask is white and the surround's
 // where it is black. A full redraw, and every blink whatever `fullRedraw` says, also lays the
-// strip into the monster picture on the frame surface. Before the images are loaded nothing
-// is drawn.
+// strip into the monster picture on the frame surface. A timer tick whose open eyes are the
+// ones the strip already holds draws nothing. Before the images are loaded nothing is drawn.
 EyesUpdate ComposeEyes(EyeImages& images, const TickOutcome& outcome, bool fullRedraw);
 
 // The window area an update has to repaint.

@@ -20,12 +20,14 @@ void EyeImages::LoadEyeImages(const EyeImageSources& sources)
     m_frameSurface = QImage(EyeGeometry::PictureSize, QImage::Format_RGB32);
     m_frameSurface.fill(Qt::black);
     m_stripAheadOfFrame = false;
+    m_stripHoldsOpenEyes = false;
     m_loaded = true;
 }
 
 void EyeImages::FreeEyeImages()
 {
     m_loaded = false;
+    m_stripHoldsOpenEyes = false;
     m_masks = {};
     m_surrounds = {};
     m_eyeball = {};

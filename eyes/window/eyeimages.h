@@ -1,5 +1,7 @@
 #pragma once
 
+#include "eyepose.h"
+
 #include <QImage>
 
 // The five pictures the eyes are made of, in any format; EyeImages converts them once.
@@ -35,9 +37,26 @@ public:
     bool stripAheadOfFrame() const { return m_stripAheadOfFrame; }
     void setStripAheadOfFrame(bool ahead) { m_stripAheadOfFrame = ahead; }
 
+    // The open eyes the strip was last composed with, so that a timer tick asking for the
+    // same eyes again can leave the window alone; forgotten when the strip shows closed eyes.
+    bool stripShows(const EyePose& left, const EyePose& right) const
+    {
+        return m_stripHoldsOpenEyes && left == m_stripLeft && right == m_stripRight;
+    }
+    void setStripPoses(const EyePose& left, const EyePose& right)
+    {
+        m_stripHoldsOpenEyes = true;
+        m_stripLeft = left;
+        m_stripRight = right;
+    }
+    void forgetStripPoses() { m_stripHoldsOpenEyes = false; }
+
 private:
     bool m_loaded = false;
     bool m_stripAheadOfFrame = false;
+    bool m_stripHoldsOpenEyes = false;
+    EyePose m_stripLeft;
+    EyePose m_stripRight;
     QImage m_masks;
     QImage m_surrounds;
     QImage m_eyeball;

@@ -201,6 +201,25 @@ TEST_F(Compositor, OpenEyesTimerTickChangesOnlyTheEyeStrip)
     EXPECT_EQ(wrongMonsterPixels(window), 0);
 }
 
+TEST_F(Compositor, TimerTickForTheEyesAlreadyShownDrawsNothingUntilTheyChange)
+{
+    const EyePose left {4, 2, 2};
+    const EyePose right {1, 3, 2};
+    ComposeEyes(images, openEyes(left, right), false);
+    EXPECT_EQ(ComposeEyes(images, openEyes(left, right), false), EyesUpdate::Nothing);
+    // A repaint request still shows everything, and other eyes are drawn at once.
+    EXPECT_EQ(ComposeEyes(images, openEyes(left, right), true), EyesUpdate::WholePicture);
+    EXPECT_EQ(ComposeEyes(images, openEyes(left, {2, 3, 2}), false), EyesUpdate::EyeStrip);
+
+    // After a blink the strip holds closed eyes: the same open eyes must be drawn again.
+    ComposeEyes(images, closedEyes, false);
+    const EyesUpdate reopened = ComposeEyes(images, openEyes(left, {2, 3, 2}), false);
+    ASSERT_EQ(reopened, EyesUpdate::EyeStrip);
+    show(EyesUpdate::WholePicture);
+    show(reopened);
+    EXPECT_EQ(wrongOpenEyePixels(window, {52, 48}, left), 0);
+}
+
 TEST_F(Compositor, NoDrawPaintsNothingEvenOnAFullRedraw)
 {
     ComposeEyes(images, openEyes({2, 2, 2}, {2, 2, 2}), true);
