@@ -73,6 +73,14 @@ void XSession::startServer(Options options)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+void XSession::killServer()
+{
+    if (m_server && m_server->state() != QProcess::NotRunning) {
+        m_server->kill();
+        m_server->waitForFinished(5000);
+    }
+}
+
 bool XSession::isRunning() const
 {
     return m_server && m_server->state() == QProcess::Running && !m_display.isEmpty();

@@ -35,6 +35,8 @@ public:
     XSession& operator=(const XSession&) = delete;
 
     bool isRunning() const;
+    // Kills the X server under the programs still running, as a crash of the server would.
+    void killServer();
     QString display() const { return m_display; }
     QString homeDir() const;
     QString configDir() const; // XDG_CONFIG_HOME of the programs started here
