@@ -55,19 +55,21 @@ QLabel* makeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment
 struct ButtonDesign {
     const char* caption;
     int top;
+    const char* hint; // the button's Tag, shown by no event; read out by screen readers
+    const char* spokenName; // where the caption is a symbol a screen reader cannot say
 };
 
 // Index = command number. Lefts and widths come from the layout at load; the two buttons at
 // the start of each row keep their designed left of 16.
 const std::array<ButtonDesign, frmQuote::BarButtonCount> buttonDesign { {
-    { "Close", 204 },
-    { "About", 204 },
-    { "Copy", 204 },
-    { "<<", 228 },
-    { "<", 228 },
-    { ">", 228 },
-    { ">>", 228 },
-    { "Help", 204 },
+    { "Close", 204, "Close Aphorel", nullptr },
+    { "About", 204, "Information about Aphorel", nullptr },
+    { "Copy", 204, "Copy Quote to Clipboard", nullptr },
+    { "<<", 228, "First Quote", "First Quote" },
+    { "<", 228, "Previous Quote", "Previous Quote" },
+    { ">", 228, "Next Quote", "Next Quote" },
+    { ">>", 228, "Today's Quote", "Today's Quote" },
+    { "Help", 204, "", nullptr },
 } };
 
 }
@@ -118,6 +120,8 @@ frmQuote::frmQuote(PlatformServices services, QWidget* parent)
         const ButtonDesign& design = buttonDesign[static_cast<std::size_t>(index)];
         auto* button = new BarButton(QString::fromLatin1(design.caption), this);
         button->setGeometry(16, design.top, 0, 21);
+        button->setAccessibleName(QString::fromLatin1(design.spokenName ? design.spokenName : design.caption));
+        button->setAccessibleDescription(QString::fromLatin1(design.hint));
         button->installEventFilter(this);
         m_pic[static_cast<std::size_t>(index)] = button;
     }

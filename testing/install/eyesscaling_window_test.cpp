@@ -1,0 +1,103 @@
+#include "eyegeometry.h"
+#include "eyeimages.h"
+#include "outlineregion.h"
+#include "resourceeyeimages.h"
+#include "xsession.h"
+
+#include <QSet>
+#include <QTransform>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString title = QStringLiteral("Glowerkin '95");
+const QRgb rootColour = qRgb(0x12, 0x34, 0x56); // in no picture of the eyes
+constexpr int factor = 2;
+
+// Every colour the window can show: the pictures' own palette.
+QSet<QRgb> pictureColours()
+{
+    const EyeImageSources sources = ResourceEyeImages();
+    QSet<QRgb> colours;
+    for (const QImage& picture : {sources.masks, sources.surrounds, sources.eyeball, sources.closedEye, sources.monster}) {
+        const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < rgb.height(); ++y)
+            for (int x = 0; x < rgb.width(); ++x)
+                colours.insert(rgb.pixel(x, y) | 0xff000000u);
+    }
+    return colours;
+}
+
+struct ScaledPicture {
+    int outsideShapeNotRoot = 0; // the shape is too large
+    int insideShapeRoot = 0;     // the shape is too small, or nothing drawn there yet
+    int foreignColours = 0;      // smoothing mixed colours of neighbouring pixels
+    int unevenBlocks = 0;        // a picture pixel not repeated as a factor x factor block
+
+    bool isClean() const
+    {
+        return outsideShapeNotRoot == 0 && insideShapeRoot == 0 && foreignColours == 0 && unevenBlocks == 0;
+    }
+};
+
+ScaledPicture inspect(const QImage& screen, QPoint corner, const QRegion& shape, const QSet<QRgb>& palette)
+{
+    ScaledPicture seen;
+    for (int y = 0; y < EyeGeometry::PictureSize.height() * factor; ++y) {
+        for (int x = 0; x < EyeGeometry::PictureSize.width() * factor; ++x) {
+            const QRgb pixel = screen.pixel(corner + QPoint(x, y)) | 0xff000000u;
+            const bool inside = shape.contains(QPoint(x, y));
+            if (!inside) {
+                seen.outsideShapeNotRoot += pixel != rootColour;
+                continue;
+            }
+            seen.insideShapeRoot += pixel == rootColour;
+            seen.foreignColours += !palette.contains(pixel);
+            const QPoint blockCorner = corner + QPoint(x - x % factor, y - y % factor);
+            seen.unevenBlocks += pixel != (screen.pixel(blockCorner) | 0xff000000u);
+        }
+    }
+    return seen;
+}
+
+// At a device pixel ratio of 2 the monster is twice the size, its pixel art repeated pixel for
+// pixel in the palette's own colours, and the window's shape grows with it.
+TEST(GlowerboxScaled, TwiceTheSizeWithRepeatedPixelsAndAScaledShape)
+{
+    XSession session;
+    ASSERT_TRUE(session.isRunning());
+    session.tool(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#123456")});
+    session.movePointer(300, 150);
+    QProcessEnvironment scaled;
+    scaled.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(factor));
+    session.start(QStringLiteral(GLOWERBOX_PATH), {}, {}, scaled);
+    const QString window = session.waitForWindow(title, 30s);
+    ASSERT_FALSE(window.isEmpty());
+
+    QRect geometry;
+    EXPECT_TRUE(waitUntil([&] { return (geometry = session.geometry(window)).size() == EyeGeometry::PictureSize * factor; },
+                          20s))
+        << geometry.width() << "x" << geometry.height();
+
+    const QRegion shape = QTransform::fromScale(factor, factor).map(OutlineRegion(HeadShape));
+    const std::vector<QRect> extents = session.shapeRectangles(window);
+    ASSERT_EQ(extents.size(), 1u);
+    EXPECT_EQ(extents.front(), shape.boundingRect());
+
+    const QSet<QRgb> palette = pictureColours();
+    ASSERT_FALSE(palette.contains(rootColour));
+    ScaledPicture seen;
+    waitUntil([&] {
+        seen = inspect(session.screenshot(), geometry.topLeft(), shape, palette);
+        return seen.isClean();
+    }, 30s);
+    EXPECT_EQ(seen.outsideShapeNotRoot, 0);
+    EXPECT_EQ(seen.insideShapeRoot, 0);
+    EXPECT_EQ(seen.foreignColours, 0);
+    EXPECT_EQ(seen.unevenBlocks, 0);
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "barbutton.h"
+#include "fakeservices.h"
+#include "frmabout.h"
+#include "frmquote.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+// Run once per scale factor (QT_SCALE_FACTOR set by the test registration): the windows keep
+// their layout in device-independent pixels, and every label's text still fits its label in
+// the fonts as the factor renders them.
+
+namespace {
+
+double expectedFactor()
+{
+    return qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR") ? 1.0 : qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+}
+
+// What of the label's text falls outside the room the label gives it, with `overflow` pixels
+// more width allowed; empty when it all fits.
+std::string clippedText(const QLabel& label, int overflow = 0)
+{
+    if (label.text().isEmpty() || label.isHidden())
+        return {};
+    const QFontMetrics metrics(label.font(), &label);
+    const QRect room = label.contentsRect();
+    const int flags = static_cast<int>(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect needed = metrics.boundingRect(room, flags, label.text());
+    if (needed.width() <= room.width() + overflow && needed.height() <= room.height())
+        return {};
+    return "\"" + label.text().toStdString() + "\" needs " + std::to_string(needed.width()) + "x"
+        + std::to_string(needed.height()) + ", has " + std::to_string(room.width()) + "x"
+        + std::to_string(room.height());
+}
+
+std::vector<std::string> clippedLabels(const QWidget& window, const QLabel* designedOverflowLabel = nullptr,
+                                       int designedOverflow = 0)
+{
+    std::vector<std::string> clipped;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        const std::string text = clippedText(*label, label == designedOverflowLabel ? designedOverflow : 0);
+        if (!text.empty())
+            clipped.push_back(label->objectName().toStdString() + ": " + text);
+    }
+    return clipped;
+}
+
+class QuoteScalingTest : public testing::Test {
+protected:
+    FakeServices m_fakes;
+};
+
+TEST_F(QuoteScalingTest, TheFactorTakesEffect)
+{
+    frmQuote window(m_fakes.services());
+    window.Load();
+    window.show();
+    EXPECT_DOUBLE_EQ(window.devicePixelRatioF(), expectedFactor());
+}
+
+TEST_F(QuoteScalingTest, MainWindowKeepsItsLayoutInDeviceIndependentPixels)
+{
+    frmQuote window(m_fakes.services());
+    window.Load();
+    window.show();
+    EXPECT_EQ(window.size(), frmQuote::ClientSize);
+    EXPECT_EQ(window.pic(0)->geometry(), QRect(16, 204, 88, 21));
+    EXPECT_EQ(window.pic(6)->geometry(), QRect(326, 228, 44, 21));
+    EXPECT_EQ(window.TheDate()->geometry().top(), 230);
+}
+
+// Every quotation, and the date caption with every day number of every month.
+TEST_F(QuoteScalingTest, MainWindowClipsNoText)
+{
+    // The layout gives the date caption 168 pixels; "Quote for September 30" in Arial 12 pt
+    // needs 172 at every factor, so the design itself cuts 2 pixels off each end in
+    // September. Scaling must not add to it.
+    constexpr int septemberCaptionOverflow = 4;
+    for (int month = 1; month <= 12; ++month) {
+        m_fakes.calendar.setToday(QDate(2025, month, 1).addMonths(1).addDays(-1));
+        frmQuote window(m_fakes.services());
+        window.Load();
+        window.show();
+        for (int quote = 1; quote <= 32; ++quote) {
+            window.LoadQuote(static_cast<std::int16_t>(quote));
+            const int designedOverflow = month == 9 ? septemberCaptionOverflow : 0;
+            for (const std::string& clipped : clippedLabels(window, window.TheDate(), designedOverflow))
+                ADD_FAILURE() << "month " << month << ", quotation " << quote << ": " << clipped;
+        }
+    }
+}
+
+TEST_F(QuoteScalingTest, AboutWindowClipsNoText)
+{
+    QWidget mainWindow;
+    frmAbout about(m_fakes.services(), &mainWindow);
+    about.Load();
+    about.show();
+    EXPECT_EQ(about.size(), frmAbout::ClientSize);
+    for (const std::string& clipped : clippedLabels(about))
+        ADD_FAILURE() << clipped;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
