@@ -10,6 +10,7 @@ static void copyMonsterToFrame(EyeImages& images)
 {
     Blit(images.FrameSurface(), 0, 0, images.monster(), 0, 0, PictureSize.width(),
          PictureSize.height(), RasterOp::SourceCopy);
+    images.setFrameHoldsMonster();
 }
 
 static void copyStripToFrame(EyeImages& images)
@@ -54,7 +55,11 @@ EyesUpdate ComposeEyes(EyeImages& images, const TickOutcome& outcome, bool fullR
         // shows; a timer tick then sends nothing to the display.
         if (!fullRedraw && images.stripShows(outcome.left, outcome.right))
             return EyesUpdate::Nothing;
-        copyMonsterToFrame(images);
+        // Outside the strip the frame surface only ever holds the monster, so a timer tick,
+        // which shows the strip alone, need not lay it in again: that copy would be most of
+        // the tick's work.
+        if (fullRedraw || !images.frameHoldsMonster())
+            copyMonsterToFrame(images);
         // Both eyeballs go in before any mask: a left eyeball shifted right spills into the
         // right cell and must be overwritten by the right eyeball, and the masks then blacken
         // whatever either spill left behind.

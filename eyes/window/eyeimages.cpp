@@ -21,6 +21,7 @@ void EyeImages::LoadEyeImages(const EyeImageSources& sources)
     m_frameSurface.fill(Qt::black);
     m_stripAheadOfFrame = false;
     m_stripHoldsOpenEyes = false;
+    m_frameHoldsMonster = false;
     m_loaded = true;
 }
 
@@ -28,6 +29,7 @@ void EyeImages::FreeEyeImages()
 {
     m_loaded = false;
     m_stripHoldsOpenEyes = false;
+    m_frameHoldsMonster = false;
     m_masks = {};
     m_surrounds = {};
     m_eyeball = {};

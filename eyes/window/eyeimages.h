@@ -51,10 +51,15 @@ public:
     }
     void forgetStripPoses() { m_stripHoldsOpenEyes = false; }
 
+    // True once the monster has been laid into the frame surface.
+    bool frameHoldsMonster() const { return m_frameHoldsMonster; }
+    void setFrameHoldsMonster() { m_frameHoldsMonster = true; }
+
 private:
     bool m_loaded = false;
     bool m_stripAheadOfFrame = false;
     bool m_stripHoldsOpenEyes = false;
+    bool m_frameHoldsMonster = false;
     EyePose m_stripLeft;
     EyePose m_stripRight;
     QImage m_masks;

@@ -220,6 +220,20 @@ TEST_F(Compositor, TimerTickForTheEyesAlreadyShownDrawsNothingUntilTheyChange)
     EXPECT_EQ(wrongOpenEyePixels(window, {52, 48}, left), 0);
 }
 
+TEST_F(Compositor, TimerTickBeforeAnyFullRedrawStillLeavesTheMonsterForARepaint)
+{
+    const EyePose left {-3, 5, 4};
+    const EyePose right {-6, 4, 4};
+    ASSERT_EQ(ComposeEyes(images, openEyes(left, right), false), EyesUpdate::EyeStrip);
+    ComposeEyes(images, openEyes(right, left), false);
+    ComposeEyes(images, openEyes(left, right), false);
+
+    show(EyesUpdate::WholePicture);
+    EXPECT_EQ(wrongMonsterPixels(window), 0);
+    EXPECT_EQ(wrongOpenEyePixels(window, {52, 48}, left), 0);
+    EXPECT_EQ(wrongOpenEyePixels(window, {100, 48}, right), 0);
+}
+
 TEST_F(Compositor, NoDrawPaintsNothingEvenOnAFullRedraw)
 {
     ComposeEyes(images, openEyes({2, 2, 2}, {2, 2, 2}), true);
