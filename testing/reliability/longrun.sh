@@ -53,7 +53,7 @@ export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
 # Reports go to files; a small quarantine keeps freed memory from passing for growth.
 export ASAN_OPTIONS="log_path=$work/asan:detect_leaks=1:quarantine_size_mb=8:abort_on_error=0"
 export UBSAN_OPTIONS="log_path=$work/asan:print_stacktrace=1"
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan-suppressions.txt:print_suppressions=0"
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-suppressions.txt:print_suppressions=0"
 # The sheet's button would open order.txt with the desktop's viewer; there is none here.
 export PATH="$work/bin:$PATH"
 mkdir -p "$work/bin" && printf '#!/bin/sh\nexit 0\n' >"$work/bin/xdg-open" && chmod +x "$work/bin/xdg-open"
