@@ -3,6 +3,7 @@
 #include "xsession.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -82,8 +83,30 @@ TEST_F(PackageTest, DeclaresTheSharedLibrariesItRunsOn)
         EXPECT_TRUE(depends.contains(QString::fromLatin1(library))) << library << " missing in: " << depends.toStdString();
 }
 
-// Both installed programs start from the unpacked tree and show their windows; the quote
-// viewer finds the help file installed beside it, and each window names its desktop entry.
+// The class part of a window's WM_CLASS, which X11 desktops match against an entry's
+// StartupWMClass to tie the window to its desktop entry and icon.
+QString windowClass(const XSession& session, const QString& window)
+{
+    const QString property =
+        session.tool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS")}).output;
+    return property.section(QLatin1Char('"'), 3, 3);
+}
+
+QString startupWindowClass(const QString& desktopEntry)
+{
+    QFile file(desktopEntry);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QStringLiteral("StartupWMClass=")))
+            return line.section(QLatin1Char('='), 1);
+    }
+    return {};
+}
+
+// Both installed programs start from the unpacked tree and show their windows, each tied to
+// its desktop entry; the quote viewer finds the help file installed beside it.
 TEST_F(PackageTest, InstalledProgramsShowTheirWindows)
 {
     XSession session;
@@ -92,20 +115,7 @@ TEST_F(PackageTest, InstalledProgramsShowTheirWindows)
     session.start(unpacked(installedPrograms[0].binary));
     const QString aphorel = session.waitForWindow(aphorelTitle, 30s);
     ASSERT_FALSE(aphorel.isEmpty()) << "the installed quote viewer showed no window";
-    session.start(unpacked(installedPrograms[1].binary));
-    const QString glowerbox = session.waitForWindow(glowerboxTitle, 30s);
-    ASSERT_FALSE(glowerbox.isEmpty()) << "the installed desktop eyes showed no window";
-
-    const std::pair<QString, QString> windowsAndIds[] = {
-        {aphorel, installedPrograms[0].desktopId},
-        {glowerbox, installedPrograms[1].desktopId},
-    };
-    for (const auto& [window, desktopId] : windowsAndIds) {
-        const QString property = session.tool(QStringLiteral("xprop"),
-                                              {QStringLiteral("-id"), window, QStringLiteral("_KDE_NET_WM_DESKTOP_FILE")})
-                                     .output;
-        EXPECT_TRUE(property.contains(QLatin1Char('"') + desktopId + QLatin1Char('"'))) << property.toStdString();
-    }
+    EXPECT_EQ(windowClass(session, aphorel), startupWindowClass(unpacked(installedPrograms[0].desktopEntry())));
 
     QRect main;
     ASSERT_TRUE(waitUntil([&] { return (main = session.geometry(aphorel)).size() == aphorelClientSize; }, 20s));
@@ -114,6 +124,13 @@ TEST_F(PackageTest, InstalledProgramsShowTheirWindows)
     session.click(1);
     EXPECT_FALSE(session.waitForWindow(helpTitle, 30s).isEmpty())
         << "the installed quote viewer did not open its installed help file";
+
+    // The eyes open at the pointer, on top: away from the quote viewer.
+    session.movePointer(10, 10);
+    session.start(unpacked(installedPrograms[1].binary));
+    const QString glowerbox = session.waitForWindow(glowerboxTitle, 30s);
+    ASSERT_FALSE(glowerbox.isEmpty()) << "the installed desktop eyes showed no window";
+    EXPECT_EQ(windowClass(session, glowerbox), startupWindowClass(unpacked(installedPrograms[1].desktopEntry())));
 }
 
 } // namespace
