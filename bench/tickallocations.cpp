@@ -66,6 +66,8 @@ int main(int argc, char* argv[])
 
     const double composition = compositionAllocations();
     std::printf("%.3f tracker step, composition and copy to the window image\n", composition);
+    // Qt may fork a helper (the session bus's autolaunch); it must not inherit unwritten lines.
+    std::fflush(stdout);
 
     QApplication application(argc, argv);
     EyesWindow window(ResourceEyeImages());
@@ -78,6 +80,7 @@ int main(int argc, char* argv[])
         QCoreApplication::processEvents();
     });
     std::printf("%.3f window tick with Qt's repaint, pointer moving\n", moving);
+    std::fflush(stdout);
     QCursor::setPos(origin + QPoint(400, 300));
     const double resting = allocationsPerTick([&](int) {
         window.EyesTick(false);
