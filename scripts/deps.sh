@@ -1,6 +1,6 @@
 # Package lists shared by ./run and ./test.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev
-                fonts-liberation fonts-dejavu-core)
+                fonts-liberation fonts-liberation2 fonts-dejavu-core)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip
                xautomation x11-utils x11-xserver-utils x11-apps desktop-file-utils appstream
                clang libclang-rt-14-dev dpkg-dev file imagemagick libxcb-xtest0-dev)
