@@ -360,6 +360,12 @@ TEST_F(SettingsFile, KillDuringWritesLeavesAWholeFile)
     m_store.write(Application, Section, Key, QStringLiteral("-1"));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << "held up by a stale lock";
     EXPECT_EQ(contentOf(iniPath()), on);
-    EXPECT_EQ(entriesOf(folder()), QStringList { QStringLiteral("Aphorel.ini") }) << "abandoned locks stay";
+    // A kill between creating and renaming the atomic write's temporary file leaves that file
+    // behind (never read as settings); locks, though, would hold up the next writer.
+    const QStringList entries = entriesOf(folder());
+    EXPECT_TRUE(entries.contains(QStringLiteral("Aphorel.ini")));
+    for (const QString& entry : entries)
+        EXPECT_FALSE(entry.endsWith(QStringLiteral(".lock")) || entry.endsWith(QStringLiteral(".rmlock")))
+            << "abandoned lock stays: " << entry.toStdString();
     std::cout << "[ figures  ] " << killedMidWrite << " of 60 kills left lock files beside the settings\n";
 }
