@@ -22,6 +22,8 @@
 #include <iostream>
 #include <pwd.h>
 #include <random>
+#include "randomsettingreading.h"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -33,29 +35,11 @@ const QString Application = QStringLiteral("Aphorel");
 const QString Section = QStringLiteral("Info");
 const QString Key = QStringLiteral("Random");
 
-enum class Reading { On, Off, Mismatch };
-
-const char* nameOf(Reading reading)
-{
-    switch (reading) {
-    case Reading::On:
-        return "on";
-    case Reading::Off:
-        return "off";
-    case Reading::Mismatch:
-        return "type mismatch";
-    }
-    return "";
-}
-
 // What the window's load makes of the store: the stored text, "0" when there is none.
 Reading readingOf(const IniSettingsStore& store)
 {
     const QString stored = store.read(Application, Section, Key, QStringLiteral("0"));
-    const std::optional<std::int16_t> mode = QuoteSelection::parseRandomSetting(stored.toStdString());
-    if (!mode)
-        return Reading::Mismatch;
-    return *mode != 0 ? Reading::On : Reading::Off;
+    return ::readingOf(stored.toStdString());
 }
 
 QByteArray contentOf(const QString& path)

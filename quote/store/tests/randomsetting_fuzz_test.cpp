@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "randomsettingreading.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -21,30 +23,6 @@
 #include <vector>
 
 namespace {
-
-enum class Reading { On, Off, Mismatch };
-
-const char* nameOf(Reading reading)
-{
-    switch (reading) {
-    case Reading::On:
-        return "on";
-    case Reading::Off:
-        return "off";
-    case Reading::Mismatch:
-        return "type mismatch";
-    }
-    return "";
-}
-
-Reading readingOf(std::string_view stored)
-{
-    const std::optional<std::int16_t> mode = QuoteSelection::parseRandomSetting(stored);
-    if (!mode)
-        return Reading::Mismatch;
-    EXPECT_TRUE(*mode == -1 || *mode == 0) << "a flag other than -1 or 0: " << *mode;
-    return *mode != 0 ? Reading::On : Reading::Off;
-}
 
 // The rule above, stated independently of the parser: a regular expression for the shape and
 // strtod for the value.
