@@ -7,6 +7,7 @@
 #include "outlineregion.h"
 #include "painteyeswindow.h"
 #include "placeatpointer.h"
+#include "pointerreader.h"
 #include "windowmoveloop.h"
 
 #include <QCloseEvent>
@@ -21,6 +22,7 @@ EyesWindow::EyesWindow(const EyeImageSources& images, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_timer(new QTimer(this))
     , m_moveLoop(new WindowMoveLoop(this))
+    , m_pointer(makePointerReader())
 {
     setWindowTitle(QStringLiteral("Glowerkin '95"));
     setWindowIcon(EyesIcon());
@@ -48,7 +50,7 @@ EyesWindow::~EyesWindow() = default;
 
 void EyesWindow::EyesTick(bool fullRedraw)
 {
-    const QPoint pointer = mapFromGlobal(QCursor::pos());
+    const QPoint pointer = mapFromGlobal(m_pointer->globalPosition());
     const TickOutcome outcome = m_tracker.Step(pointer.x(), pointer.y());
     const EyesUpdate update = ComposeEyes(m_images, outcome, fullRedraw);
     if (update != EyesUpdate::Nothing)

@@ -6,7 +6,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 enum class EyesCommand;
+class PointerReader;
 class WindowMoveLoop;
 
 // The monster on the desktop: a frameless, always-on-top 191 x 219 window cut to the monster's
@@ -54,4 +57,5 @@ private:
     QTimer* m_timer;
     bool m_plateShown = false;
     WindowMoveLoop* m_moveLoop;
+    std::unique_ptr<PointerReader> m_pointer;
 };

@@ -66,6 +66,24 @@ TEST_F(InstallTest, ProgramsAndHelpFileArePutInPlace)
     EXPECT_TRUE(QFileInfo(installed(installedHelpFile)).isFile()) << installedHelpFile.toStdString();
 }
 
+// A run path would make the loader look for the system's libraries elsewhere first; an empty
+// entry in it means the folder the program is started from.
+TEST_F(InstallTest, ProgramsCarryNoRunPathBuiltOrInstalled)
+{
+    for (const InstalledProgram& program : installedPrograms) {
+        const QString built = QStringLiteral(BUILD_DIR "/bin/") + QFileInfo(program.binary).fileName();
+        for (const QString& binary : {built, installed(program.binary)}) {
+            const CommandResult dynamicSection =
+                runCommand(QStringLiteral(READELF_PROGRAM), {QStringLiteral("--dynamic"), binary});
+            ASSERT_EQ(dynamicSection.exitCode, 0) << dynamicSection.output.toStdString();
+            ASSERT_TRUE(dynamicSection.output.contains(QStringLiteral("(NEEDED)"))) << binary.toStdString();
+            EXPECT_FALSE(dynamicSection.output.contains(QStringLiteral("RPATH"))) << binary.toStdString();
+            EXPECT_FALSE(dynamicSection.output.contains(QStringLiteral("RUNPATH")))
+                << binary.toStdString() << "\n" << dynamicSection.output.toStdString();
+        }
+    }
+}
+
 TEST_F(InstallTest, DesktopEntriesAreValidAndNameTheirProgramAndIcon)
 {
     for (const InstalledProgram& program : installedPrograms) {

@@ -191,13 +191,26 @@ TEST_F(GlowerboxWindow, EyesOnScreenFollowThePointer)
     ASSERT_FALSE(eyes.window.isEmpty());
     const QPoint corner = eyes.geometry.topLeft();
 
+    // A mouse moves the pointer and the server reports the motion; a warp (xdotool) moves it
+    // without a word. Both, from rest and straight after each other, must be followed.
+    enum class Mover { Mouse, Warp };
+    struct Step {
+        QPoint pointer;
+        Mover mover;
+    };
     // Far right on the centre row, far left and low, straight above, between the eyes.
-    for (const QPoint pointer : {QPoint(900, 171), QPoint(5, 700), QPoint(199, 2), QPoint(200, 190)}) {
-        session.movePointer(pointer.x(), pointer.y());
+    for (const auto& [pointer, mover] : {Step {{900, 171}, Mover::Warp}, Step {{5, 700}, Mover::Mouse},
+                                         Step {{199, 2}, Mover::Mouse}, Step {{200, 190}, Mover::Warp},
+                                         Step {{900, 171}, Mover::Mouse}, Step {{5, 700}, Mover::Warp}}) {
+        if (mover == Mover::Mouse)
+            session.movePointerLikeMouse(pointer.x(), pointer.y());
+        else
+            session.movePointer(pointer.x(), pointer.y());
         const QImage expected = expectedStrip(pointer - corner);
         const QImage seen = waitForStrip(session, corner, expected);
-        EXPECT_TRUE(sameColours(seen, expected)) << "pointer at " << pointer.x() << "," << pointer.y()
-                                  << keepForInspection(seen, expected);
+        EXPECT_TRUE(sameColours(seen, expected))
+            << (mover == Mover::Mouse ? "moved" : "warped") << " to " << pointer.x() << "," << pointer.y()
+            << keepForInspection(seen, expected);
     }
 }
 
