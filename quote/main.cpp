@@ -4,11 +4,11 @@
 #include "frmabout.h"
 #include "frmquote.h"
 #include "helpviewer.h"
+#include "quoteicon.h"
 #include "startprocedure.h"
 #include "systemservices.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <cstdio>
 
@@ -21,10 +21,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("aphorel"));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(BuildSettings::DesktopId));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/quote/aphorel-16.png"));
-    icon.addFile(QStringLiteral(":/quote/aphorel-32.png"));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(QuoteIcon());
 
     SystemServices system(QStringLiteral("aphorel"));
     StartProcedure start(system.services());

@@ -1,9 +1,13 @@
 #include "eyesicon.h"
 
+#include "pngresource.h"
+
+#include <QPixmap>
+
 QIcon EyesIcon()
 {
     QIcon icon;
-    icon.addFile(QStringLiteral(":/eyes/icon-eyes-32.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/eyes/icon-eyes-16.png"), QSize(16, 16));
+    icon.addPixmap(QPixmap::fromImage(readPngResource(QStringLiteral(":/eyes/icon-eyes-32.png"))));
+    icon.addPixmap(QPixmap::fromImage(readPngResource(QStringLiteral(":/eyes/icon-eyes-16.png"))));
     return icon;
 }

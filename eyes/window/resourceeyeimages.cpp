@@ -1,12 +1,14 @@
 #include "resourceeyeimages.h"
 
+#include "pngresource.h"
+
 EyeImageSources ResourceEyeImages()
 {
     return {
-        .masks = QImage(QStringLiteral(":/eyes/masks.png")),
-        .surrounds = QImage(QStringLiteral(":/eyes/surrounds.png")),
-        .eyeball = QImage(QStringLiteral(":/eyes/eyeball.png")),
-        .closedEye = QImage(QStringLiteral(":/eyes/closed.png")),
-        .monster = QImage(QStringLiteral(":/eyes/monster.png")),
+        .masks = readPngResource(QStringLiteral(":/eyes/masks.png")),
+        .surrounds = readPngResource(QStringLiteral(":/eyes/surrounds.png")),
+        .eyeball = readPngResource(QStringLiteral(":/eyes/eyeball.png")),
+        .closedEye = readPngResource(QStringLiteral(":/eyes/closed.png")),
+        .monster = readPngResource(QStringLiteral(":/eyes/monster.png")),
     };
 }

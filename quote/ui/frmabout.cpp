@@ -5,6 +5,7 @@
 #include "failure.h"
 #include "messageboxes.h"
 #include "placement.h"
+#include "pngresource.h"
 #include "stepbystep.h"
 
 #include <QKeyEvent>
@@ -155,7 +156,7 @@ void frmAbout::buildControls()
     m_image2 = new QLabel(this);
     m_image2->setObjectName(QStringLiteral("Image2"));
     m_image2->setGeometry(fromTwips(840, 960, 3630, 405));
-    m_image2->setPixmap(QPixmap(QStringLiteral(":/quote/banner.png")));
+    m_image2->setPixmap(QPixmap::fromImage(readPngResource(QStringLiteral(":/quote/banner.png"))));
 
     // Made after the banner so that it lies on top and takes the clicks there; it has no
     // picture, so nothing of it shows.

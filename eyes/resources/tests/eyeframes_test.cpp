@@ -89,8 +89,9 @@ TEST_F(EyeFramesTest, SurroundIsBlackWhereverTheMaskOpens)
 {
     for (int y = 0; y < FrameSize; ++y) {
         for (int x = 0; x < GazeCount * FrameSize; ++x) {
-            if (m_masks.pixel(x, y) == White)
+            if (m_masks.pixel(x, y) == White) {
                 ASSERT_EQ(m_surrounds.pixel(x, y), Black) << "(" << x << ", " << y << ")";
+            }
         }
     }
 }

@@ -27,8 +27,9 @@ TEST_F(MonsterTest, IsBlackOutsideThePlateOutline)
 {
     for (int y = 0; y < m_monster.height(); ++y) {
         for (int x = 0; x < m_monster.width(); ++x) {
-            if (!m_plate.contains(QPoint(x, y)))
+            if (!m_plate.contains(QPoint(x, y))) {
                 ASSERT_EQ(m_monster.pixel(x, y), Black) << "(" << x << ", " << y << ")";
+            }
         }
     }
 }
@@ -154,8 +155,9 @@ TEST_F(FaceAcrossCellsTest, LidsKeepClearOfTheCellBorders)
     for (int y = 0; y < FrameSize; ++y) {
         for (int x = FirstShownColumn; x <= LastShownColumn; ++x) {
             const bool border = y < 2 || y >= FrameSize - 2 || x < FirstShownColumn + 2 || x > LastShownColumn - 2;
-            if (border)
+            if (border) {
                 ASSERT_FALSE(m_lids[y][x]) << "(" << x << ", " << y << ")";
+            }
         }
     }
 }

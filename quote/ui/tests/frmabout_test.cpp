@@ -185,7 +185,8 @@ TEST_F(frmAboutTest, OkIsTheFocusedDefaultButton)
     ASSERT_TRUE(runModal({}, [&](frmAbout& about) {
         ok = about.cmdButton(0);
         isDefault = ok->isDefault();
-        QTest::qWaitFor([&] { return about.focusWidget() == ok; }, 5000);
+        // Whether focus arrived in time is what the check below reads.
+        static_cast<void>(QTest::qWaitFor([&] { return about.focusWidget() == ok; }, 5000));
         focused = about.focusWidget();
         ok->click();
     }));
