@@ -19,6 +19,6 @@ public:
     QPoint globalPosition() override;
 };
 
-// The cheapest reader the display allows: on an X server with XInput 2, our own
+// The cheapest reader the display allows: on an unscaled X server with XInput 2, our own
 // X11PointerReader; otherwise Qt's.
 std::unique_ptr<PointerReader> makePointerReader();

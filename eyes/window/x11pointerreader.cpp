@@ -57,6 +57,12 @@ std::optional<QPoint> positionIn(xcb_query_pointer_reply_t* reply)
     return position;
 }
 
+// X answers in device pixels, which are Qt's global coordinates only on unscaled screens.
+bool showsDevicePixels()
+{
+    return qGuiApp->devicePixelRatio() == 1.0;
+}
+
 } // namespace
 
 void X11PointerReader::ConnectionCloser::operator()(xcb_connection_t* connection) const
@@ -67,7 +73,7 @@ void X11PointerReader::ConnectionCloser::operator()(xcb_connection_t* connection
 std::unique_ptr<X11PointerReader> X11PointerReader::connectToQtDisplay()
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr)
+    if (x11 == nullptr || !showsDevicePixels())
         return nullptr;
     // The display Qt was told of (-display or DISPLAY); without Xlib in Qt, DISPLAY alone.
     const char* displayName = x11->display() != nullptr ? DisplayString(x11->display()) : nullptr;
@@ -109,8 +115,9 @@ X11PointerReader::~X11PointerReader() = default;
 
 QPoint X11PointerReader::globalPosition()
 {
-    // X answers in device pixels, which are Qt's global coordinates only on unscaled screens.
-    if (m_broken || qGuiApp->devicePixelRatio() != 1.0)
+    if (!m_broken && !showsDevicePixels())
+        giveUp(); // a scaled screen came along
+    if (m_broken)
         return QCursor::pos();
 
     // While the pointer rests the notifier reads the motion connection; a moving pointer's
@@ -180,5 +187,8 @@ void X11PointerReader::giveUp()
 {
     m_broken = true;
     m_askedAhead.reset();
+    // Closed, not just left alone: raw motion nobody reads would pile up in the X server.
     m_motionNotifier->setEnabled(false);
+    m_motion.reset();
+    m_queries.reset();
 }

@@ -21,8 +21,9 @@ class QSocketNotifier;
 // a resting pointer that is warped is seen one tick later than that.
 class X11PointerReader final : public PointerReader {
 public:
-    // Connects to the display Qt shows its windows on; nullptr when that is no X server or it
-    // has no XInput 2.
+    // Connects to the display Qt shows its windows on; nullptr when that is no X server, has no
+    // XInput 2 or is scaled. Should a scaled screen come along later, it closes its connections
+    // and asks Qt from then on.
     static std::unique_ptr<X11PointerReader> connectToQtDisplay();
     ~X11PointerReader() override;
 
@@ -49,5 +50,5 @@ private:
     std::unique_ptr<QSocketNotifier> m_motionNotifier; // enabled while the pointer rests
     std::optional<unsigned int> m_askedAhead;            // the question the next tick answers
     bool m_motionSeen = false;
-    bool m_broken = false; // a connection failed: Qt's reader answers from then on
+    bool m_broken = false; // a connection failed or a screen is scaled: Qt answers from then on
 };
