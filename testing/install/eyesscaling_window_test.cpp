@@ -2,6 +2,7 @@
 #include "eyeimages.h"
 #include "outlineregion.h"
 #include "resourceeyeimages.h"
+#include "settledstrip.h"
 #include "xsession.h"
 
 #include <QSet>
@@ -63,6 +64,18 @@ ScaledPicture inspect(const QImage& screen, QPoint corner, const QRegion& shape,
     return seen;
 }
 
+// Pixels whose colours differ (the unused alpha byte of RGB32 may); all of them when the sizes do.
+int differingColours(const QImage& first, const QImage& second)
+{
+    if (first.size() != second.size())
+        return first.width() * first.height();
+    int differing = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            differing += (first.pixel(x, y) & 0xffffffu) != (second.pixel(x, y) & 0xffffffu);
+    return differing;
+}
+
 // At a device pixel ratio of 2 the monster is twice the size, its pixel art repeated pixel for
 // pixel in the palette's own colours, and the window's shape grows with it.
 TEST(GlowerboxScaled, TwiceTheSizeWithRepeatedPixelsAndAScaledShape)
@@ -98,6 +111,42 @@ TEST(GlowerboxScaled, TwiceTheSizeWithRepeatedPixelsAndAScaledShape)
     EXPECT_EQ(seen.insideShapeRoot, 0);
     EXPECT_EQ(seen.foreignColours, 0);
     EXPECT_EQ(seen.unevenBlocks, 0);
+}
+
+// On a scaled screen the X server speaks in device pixels and Qt in its own: the eyes must look
+// where the pointer is in Qt's coordinates. A pointer level with the eyes and left of both, in
+// those, lies below and to the right of them when its device pixels are read as Qt's.
+TEST(GlowerboxScaled, EyesLookWhereThePointerIsInScaledCoordinates)
+{
+    XSession session;
+    ASSERT_TRUE(session.isRunning());
+    session.movePointer(300, 150);
+    QProcessEnvironment scaled;
+    scaled.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(factor));
+    session.start(QStringLiteral(GLOWERBOX_PATH), {}, {}, scaled);
+    const QString window = session.waitForWindow(title, 30s);
+    ASSERT_FALSE(window.isEmpty());
+    QRect geometry;
+    ASSERT_TRUE(waitUntil([&] { return (geometry = session.geometry(window)).size() == EyeGeometry::PictureSize * factor; },
+                          20s));
+
+    const QPoint fromCorner(20, 71); // Qt's pixels from the window's top-left corner
+    const QPoint device = geometry.topLeft() + fromCorner * factor;
+    session.movePointer(device.x(), device.y());
+
+    const QImage settled = settledStrip(fromCorner);
+    ASSERT_NE(settled, settledStrip(device - geometry.topLeft() / factor)) << "the case tells nothing apart";
+    const QImage expected = settled.scaled(settled.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                .convertToFormat(QImage::Format_RGB32);
+    const QRect stripOnScreen(geometry.topLeft() + EyeGeometry::StripArea.topLeft() * factor,
+                              EyeGeometry::StripArea.size() * factor);
+    int differing = -1;
+    waitUntil([&] {
+        differing = differingColours(session.screenshot().copy(stripOnScreen).convertToFormat(QImage::Format_RGB32),
+                                     expected);
+        return differing == 0;
+    }, 15s);
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace

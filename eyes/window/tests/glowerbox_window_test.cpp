@@ -1,9 +1,6 @@
-#include "composeeyes.h"
 #include "eyegeometry.h"
-#include "eyeimages.h"
-#include "eyepose.h"
 #include "outlineregion.h"
-#include "resourceeyeimages.h"
+#include "settledstrip.h"
 #include "xsession.h"
 
 #include <gtest/gtest.h>
@@ -77,19 +74,6 @@ bool sameColours(const QImage& first, const QImage& second)
                 != qRgb(qRed(second.pixel(x, y)), qGreen(second.pixel(x, y)), qBlue(second.pixel(x, y))))
                 return false;
     return true;
-}
-
-// The eye strip the eyes show once they have settled on a pointer `pointer` pixels from the
-// window's top-left corner, composed by the same code from the same pictures.
-QImage expectedStrip(QPoint pointer)
-{
-    EyeImages images;
-    images.LoadEyeImages(ResourceEyeImages());
-    const TickOutcome outcome {TickOutcome::Kind::OpenEyes,
-                               ComputeEyePose(pointer.x(), pointer.y(), 75),
-                               ComputeEyePose(pointer.x(), pointer.y(), 122)};
-    ComposeEyes(images, outcome, true);
-    return images.FrameSurface().copy(EyeGeometry::StripArea);
 }
 
 // Polls screenshots until the strip on screen equals `expected`; returns the last one seen.
@@ -206,7 +190,7 @@ TEST_F(GlowerboxWindow, EyesOnScreenFollowThePointer)
             session.movePointerLikeMouse(pointer.x(), pointer.y());
         else
             session.movePointer(pointer.x(), pointer.y());
-        const QImage expected = expectedStrip(pointer - corner);
+        const QImage expected = settledStrip(pointer - corner);
         const QImage seen = waitForStrip(session, corner, expected);
         EXPECT_TRUE(sameColours(seen, expected))
             << (mover == Mover::Mouse ? "moved" : "warped") << " to " << pointer.x() << "," << pointer.y()
@@ -307,7 +291,7 @@ TEST_F(GlowerboxWindow, MoveDragsTheWindowWithThePointerUntilAClick)
     EXPECT_EQ(session.geometry(eyes.window).topLeft(), moved);
 
     // The eyes are drawn at the new place, looking at the pointer.
-    const QImage expected = expectedStrip(QPoint(700, 600) - moved);
+    const QImage expected = settledStrip(QPoint(700, 600) - moved);
     const QImage seen = waitForStrip(session, moved, expected);
     EXPECT_TRUE(sameColours(seen, expected)) << keepForInspection(seen, expected);
 }
