@@ -2,6 +2,7 @@
 #include "eyeimages.h"
 #include "outlineregion.h"
 #include "resourceeyeimages.h"
+#include "samecolours.h"
 #include "settledstrip.h"
 #include "xsession.h"
 
@@ -64,36 +65,38 @@ ScaledPicture inspect(const QImage& screen, QPoint corner, const QRegion& shape,
     return seen;
 }
 
-// Pixels whose colours differ (the unused alpha byte of RGB32 may); all of them when the sizes do.
-int differingColours(const QImage& first, const QImage& second)
-{
-    if (first.size() != second.size())
-        return first.width() * first.height();
-    int differing = 0;
-    for (int y = 0; y < first.height(); ++y)
-        for (int x = 0; x < first.width(); ++x)
-            differing += (first.pixel(x, y) & 0xffffffu) != (second.pixel(x, y) & 0xffffffu);
-    return differing;
-}
+// glowerbox started at a device pixel ratio of 2 on a root of a colour no picture has.
+class GlowerboxScaled : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(session.isRunning());
+        session.tool(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#123456")});
+        session.movePointer(300, 150);
+        QProcessEnvironment scaled;
+        scaled.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(factor));
+        session.start(QStringLiteral(GLOWERBOX_PATH), {}, {}, scaled);
+        window = session.waitForWindow(title, 30s);
+    }
+
+    // Waits for the window to take twice the picture's size; `geometry` is its last reading.
+    bool hasScaledSize()
+    {
+        return waitUntil([&] { return (geometry = session.geometry(window)).size() == EyeGeometry::PictureSize * factor; },
+                         20s);
+    }
+
+    XSession session;
+    QString window;
+    QRect geometry;
+};
 
 // At a device pixel ratio of 2 the monster is twice the size, its pixel art repeated pixel for
 // pixel in the palette's own colours, and the window's shape grows with it.
-TEST(GlowerboxScaled, TwiceTheSizeWithRepeatedPixelsAndAScaledShape)
+TEST_F(GlowerboxScaled, TwiceTheSizeWithRepeatedPixelsAndAScaledShape)
 {
-    XSession session;
-    ASSERT_TRUE(session.isRunning());
-    session.tool(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#123456")});
-    session.movePointer(300, 150);
-    QProcessEnvironment scaled;
-    scaled.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(factor));
-    session.start(QStringLiteral(GLOWERBOX_PATH), {}, {}, scaled);
-    const QString window = session.waitForWindow(title, 30s);
     ASSERT_FALSE(window.isEmpty());
-
-    QRect geometry;
-    EXPECT_TRUE(waitUntil([&] { return (geometry = session.geometry(window)).size() == EyeGeometry::PictureSize * factor; },
-                          20s))
-        << geometry.width() << "x" << geometry.height();
+    EXPECT_TRUE(hasScaledSize()) << geometry.width() << "x" << geometry.height();
 
     const QRegion shape = QTransform::fromScale(factor, factor).map(OutlineRegion(HeadShape));
     const std::vector<QRect> extents = session.shapeRectangles(window);
@@ -116,19 +119,10 @@ TEST(GlowerboxScaled, TwiceTheSizeWithRepeatedPixelsAndAScaledShape)
 // On a scaled screen the X server speaks in device pixels and Qt in its own: the eyes must look
 // where the pointer is in Qt's coordinates. A pointer level with the eyes and left of both, in
 // those, lies below and to the right of them when its device pixels are read as Qt's.
-TEST(GlowerboxScaled, EyesLookWhereThePointerIsInScaledCoordinates)
+TEST_F(GlowerboxScaled, EyesLookWhereThePointerIsInScaledCoordinates)
 {
-    XSession session;
-    ASSERT_TRUE(session.isRunning());
-    session.movePointer(300, 150);
-    QProcessEnvironment scaled;
-    scaled.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(factor));
-    session.start(QStringLiteral(GLOWERBOX_PATH), {}, {}, scaled);
-    const QString window = session.waitForWindow(title, 30s);
     ASSERT_FALSE(window.isEmpty());
-    QRect geometry;
-    ASSERT_TRUE(waitUntil([&] { return (geometry = session.geometry(window)).size() == EyeGeometry::PictureSize * factor; },
-                          20s));
+    ASSERT_TRUE(hasScaledSize());
 
     const QPoint fromCorner(20, 71); // Qt's pixels from the window's top-left corner
     const QPoint device = geometry.topLeft() + fromCorner * factor;
@@ -140,13 +134,12 @@ TEST(GlowerboxScaled, EyesLookWhereThePointerIsInScaledCoordinates)
                                 .convertToFormat(QImage::Format_RGB32);
     const QRect stripOnScreen(geometry.topLeft() + EyeGeometry::StripArea.topLeft() * factor,
                               EyeGeometry::StripArea.size() * factor);
-    int differing = -1;
+    QImage seen;
     waitUntil([&] {
-        differing = differingColours(session.screenshot().copy(stripOnScreen).convertToFormat(QImage::Format_RGB32),
-                                     expected);
-        return differing == 0;
+        seen = session.screenshot().copy(stripOnScreen).convertToFormat(QImage::Format_RGB32);
+        return sameColours(seen, expected);
     }, 15s);
-    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(sameColours(seen, expected));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "eyegeometry.h"
 #include "outlineregion.h"
+#include "samecolours.h"
 #include "settledstrip.h"
 #include "xsession.h"
 
@@ -61,19 +62,6 @@ void rightClickAt(const XSession& session, QPoint screenPoint)
 QImage rgb(const QImage& image)
 {
     return image.convertToFormat(QImage::Format_RGB32);
-}
-
-// Same size and the same colour in every pixel; the unused alpha byte of RGB32 may differ.
-bool sameColours(const QImage& first, const QImage& second)
-{
-    if (first.size() != second.size())
-        return false;
-    for (int y = 0; y < first.height(); ++y)
-        for (int x = 0; x < first.width(); ++x)
-            if (qRgb(qRed(first.pixel(x, y)), qGreen(first.pixel(x, y)), qBlue(first.pixel(x, y)))
-                != qRgb(qRed(second.pixel(x, y)), qGreen(second.pixel(x, y)), qBlue(second.pixel(x, y))))
-                return false;
-    return true;
 }
 
 // Polls screenshots until the strip on screen equals `expected`; returns the last one seen.
