@@ -155,7 +155,7 @@ inline std::string keepForInspection(const QImage& seen, const QImage& expected)
     if (sameColours(seen, expected))
         return {};
     static int count = 0;
-    const QString stem = QString::fromStdString(testing::TempDir()) + QStringLiteral("glowerbox-strip-%1").arg(++count);
+    const QString stem = QString::fromStdString(testing::TempDir()) + QStringLiteral("glowerbox-picture-%1").arg(++count);
     seen.save(stem + QStringLiteral("-seen.png"));
     expected.save(stem + QStringLiteral("-expected.png"));
     return " (pictures in " + stem.toStdString() + "-*.png)";
