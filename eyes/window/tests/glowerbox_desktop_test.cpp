@@ -309,6 +309,10 @@ TEST_F(GlowerboxDesktop, MoveTakesHoldWhereThePointerChoseIt)
     const QImage expected = settledStrip(QPoint(700, 600) - moved);
     const QImage seen = waitForStrip(session, moved, expected);
     EXPECT_TRUE(sameColours(seen, expected)) << keepForInspection(seen, expected);
+
+    // And the monster answers the mouse again.
+    rightClickAt(session, moved + face);
+    EXPECT_FALSE(waitForMenu(session, eyes).isEmpty()) << "no menu after the move";
 }
 
 TEST_F(GlowerboxDesktop, EscapeDuringAMovePutsTheWindowBack)
