@@ -1,7 +1,8 @@
 #include "eyesmenu.h"
 
+#include "leftbuttonmenu.h"
+
 #include <QAction>
-#include <QMenu>
 
 static QAction* addCommand(QMenu& menu, const char* text, EyesCommand command)
 {
@@ -12,7 +13,7 @@ static QAction* addCommand(QMenu& menu, const char* text, EyesCommand command)
 
 std::unique_ptr<QMenu> BuildEyesMenu(bool plateShown, QWidget* parent)
 {
-    auto menu = std::make_unique<QMenu>(parent);
+    std::unique_ptr<QMenu> menu = std::make_unique<LeftButtonMenu>(parent);
     addCommand(*menu, "&About ...", EyesCommand::About);
     menu->addSeparator();
     addCommand(*menu, "&Move", EyesCommand::Move);

@@ -19,7 +19,7 @@ enum class EyesCommand {
 
 // The popup menu, built afresh for every right click: "&About ...", "&Move",
 // "&Personalize Me !" (checked while the name plate shows) and "E&xit", with separators
-// between them. Each item carries its command.
+// between them. Each item carries its command; only the left button chooses one.
 std::unique_ptr<QMenu> BuildEyesMenu(bool plateShown, QWidget* parent);
 
 // The command of a chosen item; nullopt when nothing was chosen.

@@ -8,15 +8,30 @@
 #include "painteyeswindow.h"
 #include "placeatpointer.h"
 #include "pointerreader.h"
+#include "windowmanagermove.h"
 #include "windowmoveloop.h"
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
+
+namespace {
+
+QList<QRect> monitorGeometries()
+{
+    QList<QRect> monitors;
+    for (const QScreen* screen : QGuiApplication::screens())
+        monitors.append(screen->geometry());
+    return monitors;
+}
+
+}
 
 EyesWindow::EyesWindow(const EyeImageSources& images, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -31,7 +46,7 @@ EyesWindow::EyesWindow(const EyeImageSources& images, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
 
-    move(PlaceAtPointer(QCursor::pos()));
+    move(PlaceAtPointer(QCursor::pos(), monitorGeometries()));
     m_images.LoadEyeImages(images);
 
     // Repaints the window system asks for arrive as expose events of the native window;
@@ -97,9 +112,9 @@ void EyesWindow::runCommand(EyesCommand command)
 
 void EyesWindow::startMove()
 {
-    // A window manager that supports the standard move request moves the window itself;
-    // without one (a bare X server) the window follows the pointer on its own.
-    if (windowHandle() && windowHandle()->startSystemMove())
+    // A window manager moves the window itself, from where the pointer is now; without one
+    // (a bare X server) the window follows the pointer on its own.
+    if (StartWindowManagerMove(*this))
         return;
     m_moveLoop->start();
 }

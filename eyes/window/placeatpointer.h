@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
+#include <QRect>
 
-// The window's top-left corner when it opens at the pointer: right of x 540 the window
-// hangs to the left of the pointer, below y 400 above it, so it opens with one of its
-// corners on the pointer. The thresholds are fixed; the screen's size is not consulted.
-// E.g. (100, 100) -> (100, 100); (541, 401) -> (350, 182).
-QPoint PlaceAtPointer(QPoint pointer);
+// The window's top-left corner when it opens at the pointer, on the monitor that shows the
+// pointer (the nearest monitor when none does). Counted from that monitor's top-left corner,
+// right of x 540 the window hangs to the left of the pointer and below y 400 above it, so it
+// opens with one of its corners on the pointer; then it is pushed back inside the monitor
+// wherever it would stick out (along a side the monitor is too small for, its left or top
+// edge meets the monitor's). With no monitors the thresholds count from the screen's origin.
+// E.g. one 1024 x 768 monitor: (100, 100) -> (100, 100); (541, 401) -> (350, 182).
+// Two 1024 x 768 monitors side by side: (1030, 300) -> (1030, 300), on the right one.
+QPoint PlaceAtPointer(QPoint pointer, const QList<QRect>& monitors);

@@ -9,14 +9,73 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// Millimetres for a size in pixels at 96 dots per inch, which xrandr wants with every monitor.
+int millimetres(int pixels)
+{
+    return pixels * 254 / 960;
+}
+
+// "_NET_CLIENT_LIST(WINDOW): window id # 0x400007, 0x40000c" (xprop) as decimal ids, the form
+// xdotool prints; none when the property is not set.
+QStringList windowIdsIn(const QString& xpropOutput)
+{
+    QStringList ids;
+    static const QRegularExpression hex(QStringLiteral(R"(0x[0-9a-fA-F]+)"));
+    for (const QRegularExpressionMatch& match : hex.globalMatch(xpropOutput))
+        ids << QString::number(match.captured().toULongLong(nullptr, 16));
+    return ids;
+}
+
+}
+
 XSession::XSession()
-    : XSession(Options {})
+    : XSession([] {
+        Options options;
+        const QString layoutName = qEnvironmentVariable("XSESSION_MONITORS");
+        for (const MonitorLayout& layout : monitorLayouts()) {
+            if (layout.name == layoutName)
+                options = optionsFor(layout);
+        }
+        return options;
+    }())
 {
 }
 
 XSession::XSession(Options options)
 {
     startServer(options);
+}
+
+WindowManager XSession::windowManagerFromEnvironment()
+{
+    const QString name = qEnvironmentVariable("XSESSION_WINDOW_MANAGER");
+    if (name == QLatin1String("openbox"))
+        return WindowManager::Openbox;
+    if (name == QLatin1String("xfwm4"))
+        return WindowManager::Xfwm4;
+    if (name == QLatin1String("metacity"))
+        return WindowManager::Metacity;
+    return WindowManager::None;
+}
+
+std::vector<MonitorLayout> XSession::monitorLayouts()
+{
+    return {
+        {QStringLiteral("side-by-side"), QSize(2048, 768), {QRect(0, 0, 1024, 768), QRect(1024, 0, 1024, 768)}},
+        {QStringLiteral("stacked"), QSize(1024, 1536), {QRect(0, 0, 1024, 768), QRect(0, 768, 1024, 768)}},
+        {QStringLiteral("mixed"), QSize(2304, 1024), {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1024, 768)}},
+    };
+}
+
+XSession::Options XSession::optionsFor(const MonitorLayout& layout)
+{
+    Options options;
+    options.width = layout.screen.width();
+    options.height = layout.screen.height();
+    options.monitors = layout.monitors;
+    return options;
 }
 
 XSession::~XSession()
@@ -29,16 +88,24 @@ XSession::~XSession()
         }
     }
     m_programs.clear();
-    if (m_server && m_server->state() != QProcess::NotRunning) {
-        m_server->terminate();
-        if (!m_server->waitForFinished(5000)) {
-            m_server->kill();
-            m_server->waitForFinished(5000);
-        }
+    if (m_windowManagerProcess)
+        stop(*m_windowManagerProcess);
+    if (m_server)
+        stop(*m_server);
+}
+
+void XSession::stop(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
     }
 }
 
-void XSession::startServer(Options options)
+void XSession::startServer(const Options& options)
 {
     // -displayfd 1 lets the server pick a free display and print its number, so parallel
     // test binaries never race for the same one.
@@ -71,6 +138,81 @@ void XSession::startServer(Options options)
         home.mkpath(QString::fromLatin1(folder));
     QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    m_monitors = {QRect(0, 0, options.width, options.height)};
+    if (!options.monitors.empty())
+        splitIntoMonitors(options.monitors);
+    // The manager comes last: it reads the monitors when it starts.
+    startWindowManager(options.windowManager);
+}
+
+void XSession::splitIntoMonitors(const std::vector<QRect>& monitors)
+{
+    // The screen's output goes to the first monitor, which replaces the one monitor Xvfb
+    // makes for it; the others have no output, as monitors made of a split screen do.
+    for (std::size_t index = 0; index < monitors.size(); ++index) {
+        const QRect& monitor = monitors[index];
+        const QString geometry = QStringLiteral("%1/%2x%3/%4+%5+%6")
+                                     .arg(monitor.width()).arg(millimetres(monitor.width()))
+                                     .arg(monitor.height()).arg(millimetres(monitor.height()))
+                                     .arg(monitor.x()).arg(monitor.y());
+        const QString name = (index == 0 ? QStringLiteral("*") : QString()) + QStringLiteral("M%1").arg(index);
+        const ToolResult result = tool(QStringLiteral("xrandr"),
+                                       {QStringLiteral("--setmonitor"), name, geometry,
+                                        index == 0 ? QStringLiteral("screen") : QStringLiteral("none")});
+        if (result.exitCode != 0) {
+            ADD_FAILURE() << "xrandr could not make monitor " << name.toStdString();
+            return;
+        }
+    }
+    m_monitors = monitors;
+}
+
+void XSession::startWindowManager(WindowManager windowManager)
+{
+    QString program;
+    QStringList arguments;
+    switch (windowManager) {
+    case WindowManager::None:
+        return;
+    case WindowManager::Openbox:
+        program = QStringLiteral("openbox");
+        arguments = {QStringLiteral("--sm-disable")};
+        break;
+    case WindowManager::Xfwm4:
+        // Xvfb's software renderer is not one xfwm4 syncs to; it composites without vblank.
+        program = QStringLiteral("xfwm4");
+        arguments = {QStringLiteral("--compositor=on"), QStringLiteral("--vblank=off")};
+        break;
+    case WindowManager::Metacity:
+        program = QStringLiteral("metacity");
+        arguments = {QStringLiteral("--sm-disable"), QStringLiteral("--composite")};
+        break;
+    }
+    QProcessEnvironment environment = this->environment();
+    // Without a session bus, GSettings would fall back to its memory backend with a warning.
+    environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+    m_windowManagerProcess = std::make_unique<QProcess>();
+    m_windowManagerProcess->setProcessEnvironment(environment);
+    m_windowManagerProcess->setWorkingDirectory(m_home.path());
+    m_windowManagerProcess->setStandardOutputFile(QProcess::nullDevice());
+    m_windowManagerProcess->setStandardErrorFile(QProcess::nullDevice());
+    m_windowManagerProcess->start(program, arguments);
+    if (!m_windowManagerProcess->waitForStarted(5000)) {
+        ADD_FAILURE() << "could not start the window manager " << program.toStdString();
+        return;
+    }
+    // A manager announces itself on the root window once it manages the screen.
+    const bool managing = waitUntil([this] {
+        return !windowIdsIn(tool(QStringLiteral("xprop"), {QStringLiteral("-root"),
+                                                           QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                                .output).isEmpty();
+    }, 15s);
+    if (!managing) {
+        ADD_FAILURE() << program.toStdString() << " did not take over the screen";
+        return;
+    }
+    m_windowManager = windowManager;
 }
 
 void XSession::killServer()
@@ -206,6 +348,52 @@ QRect XSession::geometry(const QString& windowId) const
                  numberAfter(info, QStringLiteral("Height:")));
 }
 
+QRect XSession::frameGeometry(const QString& windowId) const
+{
+    const QRect client = geometry(windowId);
+    const QString extents = tool(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId,
+                                                           QStringLiteral("_NET_FRAME_EXTENTS")}).output;
+    static const QRegularExpression pattern(QStringLiteral(R"(=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+))"));
+    const QRegularExpressionMatch match = pattern.match(extents);
+    if (!match.hasMatch())
+        return client;
+    // left, right, top, bottom
+    return client.adjusted(-match.captured(1).toInt(), -match.captured(3).toInt(),
+                           match.captured(2).toInt(), match.captured(4).toInt());
+}
+
+QString XSession::activeWindow() const
+{
+    const QStringList active = windowIdsIn(
+        tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")}).output);
+    if (!active.isEmpty() && active.first() != QLatin1String("0"))
+        return active.first();
+    return tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).output.trimmed();
+}
+
+int XSession::stackingLevel(const QString& windowId) const
+{
+    // xwininfo lists the root's children from the top of the stack down, each with its
+    // subtree indented below it; a managed window lies in its frame's subtree.
+    const QString tree = tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}).output;
+    static const QRegularExpression line(QStringLiteral(R"(^( +)(0x[0-9a-fA-F]+) )"),
+                                         QRegularExpression::MultilineOption);
+    const qulonglong wanted = windowId.toULongLong();
+    int topLevelIndent = -1;
+    int fromTop = -1;
+    int found = -1;
+    for (const QRegularExpressionMatch& match : line.globalMatch(tree)) {
+        const int indent = static_cast<int>(match.capturedLength(1));
+        if (topLevelIndent < 0)
+            topLevelIndent = indent;
+        if (indent == topLevelIndent)
+            ++fromTop;
+        if (found < 0 && match.captured(2).toULongLong(nullptr, 16) == wanted)
+            found = fromTop;
+    }
+    return found < 0 ? -1 : fromTop - found;
+}
+
 std::vector<QRect> XSession::shapeRectangles(const QString& windowId) const
 {
     // xwininfo -shape lists the bounding shape's extents ("Window shape extents" in the
@@ -253,6 +441,16 @@ void XSession::release(int button) const
 void XSession::key(const QString& keySequence) const
 {
     tool(QStringLiteral("xdotool"), {QStringLiteral("key"), keySequence});
+}
+
+void XSession::activate(const QString& windowId) const
+{
+    if (m_windowManager != WindowManager::None) {
+        tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), windowId});
+        return;
+    }
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowraise"), windowId});
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), windowId});
 }
 
 QPoint XSession::pointer() const

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -15,17 +16,35 @@
 #include <thread>
 #include <vector>
 
-// One private Xvfb server (1024x768x24, -noreset) for window tests, with a throw-away HOME and
-// XDG folders for the programs started under it. The destructor ends every program it started
-// and then the server, so a failing test leaves nothing behind.
+// The window managers a session can run; None is a bare X server.
+enum class WindowManager { None, Openbox, Xfwm4, Metacity };
+
+// Monitors cut out of one Xvfb screen, as a desktop with several monitors shows them.
+struct MonitorLayout {
+    QString name;
+    QSize screen;
+    std::vector<QRect> monitors; // the first is the primary monitor
+};
+
+// One private Xvfb server (-noreset) for window tests, with a throw-away HOME and XDG folders
+// for the programs started under it, optionally split into several monitors and optionally
+// with a real window manager. The destructor ends every program it started, then the window
+// manager and the server, so a failing test leaves nothing behind.
 //
 // It deliberately drives programs only from the outside, the way a user's X session would:
 // xdotool for pointer and keys, xwininfo for geometry and shape, xclip for the clipboard.
+//
+// A session made with the default options takes its window manager and monitor layout from
+// the environment, so the same test runs on a bare server and on real desktops:
+//   XSESSION_WINDOW_MANAGER  none (default) | openbox | xfwm4 (with its compositor) | metacity
+//   XSESSION_MONITORS        one name of monitorLayouts(); unset: one 1024x768 monitor
 class XSession {
 public:
     struct Options {
         int width = 1024;
         int height = 768;
+        std::vector<QRect> monitors; // empty: the whole screen is one monitor
+        WindowManager windowManager = windowManagerFromEnvironment();
     };
 
     XSession();
@@ -34,7 +53,15 @@ public:
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
+    static WindowManager windowManagerFromEnvironment();
+    // Side by side, stacked, and of mixed sizes (leaving a corner of the screen no monitor shows).
+    static std::vector<MonitorLayout> monitorLayouts();
+    static Options optionsFor(const MonitorLayout& layout);
+
     bool isRunning() const;
+    WindowManager windowManager() const { return m_windowManager; }
+    // The monitors programs see (the whole screen when it is not split).
+    std::vector<QRect> monitors() const { return m_monitors; }
     // Kills the X server under the programs still running, as a crash of the server would.
     void killServer();
     QString display() const { return m_display; }
@@ -67,6 +94,15 @@ public:
 
     // Absolute position and size of a window's client area (what xwininfo reports).
     QRect geometry(const QString& windowId) const;
+    // The client area with the window manager's frame around it (_NET_FRAME_EXTENTS); the
+    // client area itself on a bare server or for a window the manager does not frame.
+    QRect frameGeometry(const QString& windowId) const;
+    // The window the window manager calls active (_NET_ACTIVE_WINDOW), else the one with the
+    // keyboard focus; as a decimal id like those findWindows gives.
+    QString activeWindow() const;
+    // Where a window stands in the X server's stacking order: 0 for the bottom-most top-level
+    // window (the frame, for a managed window), higher above; -1 when there is no such window.
+    int stackingLevel(const QString& windowId) const;
     // The window's bounding shape rectangles in window coordinates (xwininfo -shape);
     // a single full rectangle when the window is not shaped.
     std::vector<QRect> shapeRectangles(const QString& windowId) const;
@@ -77,6 +113,9 @@ public:
     void press(int button) const;
     void release(int button) const;
     void key(const QString& keySequence) const;
+    // Brings a window to the front with the focus, as a click on its taskbar entry would: a
+    // window manager is asked to activate it, a bare server raises it and focuses it.
+    void activate(const QString& windowId) const;
     QPoint pointer() const;
 
     QString clipboardText() const; // xclip -o -selection clipboard
@@ -86,10 +125,16 @@ public:
     QImage screenshot() const;
 
 private:
-    void startServer(Options options);
+    void startServer(const Options& options);
+    void splitIntoMonitors(const std::vector<QRect>& monitors);
+    void startWindowManager(WindowManager windowManager);
+    static void stop(QProcess& process);
 
     QTemporaryDir m_home;
     std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<QProcess> m_windowManagerProcess;
+    WindowManager m_windowManager = WindowManager::None;
+    std::vector<QRect> m_monitors;
     QString m_display;
     std::vector<std::unique_ptr<QProcess>> m_programs;
 };

@@ -72,6 +72,54 @@ TEST(EyesMenu, ChecksPersonalizeExactlyWhileThePlateShows)
     EXPECT_EQ(CommandOf(nullptr), std::nullopt);
 }
 
+struct MenuRelease {
+    const char* name;
+    Qt::MouseButton button;
+    bool chooses;
+};
+
+void PrintTo(const MenuRelease& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class EyesMenuRelease : public testing::TestWithParam<MenuRelease> {};
+
+// A press and release over "E&xit": only the left button's chooses it; after any other the
+// menu stays open with nothing chosen.
+TEST_P(EyesMenuRelease, OnlyTheLeftButtonChoosesAnItem)
+{
+    const auto menu = BuildEyesMenu(false, nullptr);
+    QAction* exit = nullptr;
+    for (QAction* action : menu->actions())
+        if (CommandOf(action) == EyesCommand::Exit)
+            exit = action;
+    ASSERT_NE(exit, nullptr);
+    QSignalSpy chosen(menu.get(), &QMenu::triggered);
+    menu->popup(QPoint(100, 100));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+
+    const QPoint item = menu->actionGeometry(exit).center();
+    QTest::mouseMove(menu.get(), item);
+    QTest::mousePress(menu.get(), GetParam().button, Qt::NoModifier, item);
+    QTest::mouseRelease(menu.get(), GetParam().button, Qt::NoModifier, item);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(chosen.count(), GetParam().chooses ? 1 : 0);
+    EXPECT_EQ(menu->isVisible(), !GetParam().chooses);
+    if (GetParam().chooses) {
+        EXPECT_EQ(CommandOf(chosen.first().first().value<QAction*>()), EyesCommand::Exit);
+    }
+    menu->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, EyesMenuRelease,
+    testing::Values(MenuRelease {"left_chooses", Qt::LeftButton, true},
+                    MenuRelease {"right_does_nothing", Qt::RightButton, false},
+                    MenuRelease {"middle_does_nothing", Qt::MiddleButton, false}),
+    [](const testing::TestParamInfo<MenuRelease>& info) { return std::string(info.param.name); });
+
 class EyesWindowTest : public testing::Test {
 protected:
     EyesWindowTest()

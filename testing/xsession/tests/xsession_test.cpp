@@ -14,7 +14,10 @@ TEST(XSession, ServesAPrivateDisplayWithPointerAndScreenshot)
 
     const QImage screen = session.screenshot();
     ASSERT_FALSE(screen.isNull());
-    EXPECT_EQ(screen.size(), QSize(1024, 768));
+    QRect whole;
+    for (const QRect& monitor : session.monitors())
+        whole |= monitor;
+    EXPECT_EQ(screen.size(), whole.size());
 }
 
 TEST(XSession, TwoSessionsGetDifferentDisplays)
@@ -36,4 +39,41 @@ TEST(XSession, FindsAWindowByItsWholeTitleOnly)
     ASSERT_FALSE(window.isEmpty());
     EXPECT_TRUE(session.findWindows(QStringLiteral("harness")).isEmpty());
     EXPECT_GT(session.geometry(window).width(), 0);
+}
+
+// Whatever desktop the session runs (see add_window_tests), a window lands where the
+// monitors are, a framed window's frame encloses it, and the harness sees which is active.
+TEST(XSession, ShowsItsDesktopAsConfigured)
+{
+    XSession session;
+    ASSERT_TRUE(session.isRunning());
+    const std::vector<QRect> monitors = session.monitors();
+    ASSERT_FALSE(monitors.empty());
+    const QString listed = session.tool(QStringLiteral("xrandr"), {QStringLiteral("--listmonitors")}).output;
+    EXPECT_TRUE(listed.startsWith(QStringLiteral("Monitors: %1").arg(monitors.size()))) << listed.toStdString();
+
+    session.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("harness probe"),
+                                               QStringLiteral("hello")});
+    const QString window = session.waitForWindow(QStringLiteral("harness probe"));
+    ASSERT_FALSE(window.isEmpty());
+    const QRect client = session.geometry(window);
+    const QRect frame = session.frameGeometry(window);
+    EXPECT_TRUE(frame.contains(client));
+    if (session.windowManager() == WindowManager::None) {
+        EXPECT_EQ(frame, client);
+    } else {
+        EXPECT_GT(frame.height(), client.height()) << "a managed window gets a title bar";
+        EXPECT_TRUE(waitUntil([&] { return session.activeWindow() == window; }, std::chrono::seconds(5)))
+            << "a new window takes the focus";
+    }
+    session.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("second probe"),
+                                               QStringLiteral("hello")});
+    const QString second = session.waitForWindow(QStringLiteral("second probe"));
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return session.stackingLevel(second) > session.stackingLevel(window); },
+                          std::chrono::seconds(5))) << "the newer window is on top";
+    EXPECT_GE(session.stackingLevel(window), 0);
+    session.activate(window);
+    EXPECT_TRUE(waitUntil([&] { return session.stackingLevel(window) > session.stackingLevel(second); },
+                          std::chrono::seconds(5))) << "an activated window goes on top";
 }

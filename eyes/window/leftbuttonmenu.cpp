@@ -1,0 +1,12 @@
+#include "leftbuttonmenu.h"
+
+#include <QMouseEvent>
+
+void LeftButtonMenu::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton && actionAt(event->position().toPoint()) != nullptr) {
+        event->accept();
+        return;
+    }
+    QMenu::mouseReleaseEvent(event);
+}

@@ -1,0 +1,130 @@
+#include "windowmanagermove.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+namespace {
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using Owned = std::unique_ptr<Reply, FreeReply>;
+
+constexpr std::uint32_t MoveAction = 8;        // _NET_WM_MOVERESIZE_MOVE
+constexpr std::uint32_t NormalApplication = 1; // the source indication of an ordinary program
+
+struct Atoms {
+    xcb_atom_t supported;
+    xcb_atom_t supportingWindowManager;
+    xcb_atom_t moveResize;
+};
+
+std::optional<Atoms> internAtoms(xcb_connection_t* connection)
+{
+    constexpr std::array<const char*, 3> names {"_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_MOVERESIZE"};
+    std::array<xcb_intern_atom_cookie_t, names.size()> cookies {};
+    for (std::size_t index = 0; index < names.size(); ++index)
+        cookies[index] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(names[index])),
+                                         names[index]);
+    std::array<xcb_atom_t, names.size()> atoms {};
+    bool complete = true;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[index], nullptr));
+        complete = complete && reply != nullptr;
+        atoms[index] = reply ? reply->atom : xcb_atom_t {XCB_ATOM_NONE};
+    }
+    if (!complete)
+        return std::nullopt;
+    return Atoms {atoms[0], atoms[1], atoms[2]};
+}
+
+xcb_window_t windowProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
+{
+    const Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return XCB_WINDOW_NONE;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+// A manager names a window of its own on the root window and on that window itself; the
+// property on the root alone may have outlived a manager that has ended.
+bool managerRuns(xcb_connection_t* connection, xcb_window_t root, const Atoms& atoms)
+{
+    const xcb_window_t check = windowProperty(connection, root, atoms.supportingWindowManager);
+    return check != XCB_WINDOW_NONE && windowProperty(connection, check, atoms.supportingWindowManager) == check;
+}
+
+bool managerSupports(xcb_connection_t* connection, xcb_window_t root, const Atoms& atoms)
+{
+    const Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, atoms.supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
+    if (!reply || reply->format != 32)
+        return false;
+    const auto* supported = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const auto* end = supported + xcb_get_property_value_length(reply.get()) / sizeof(xcb_atom_t);
+    return std::find(supported, end, atoms.moveResize) != end;
+}
+
+// A button held now ends the move when it is let go. With none held, the left button: its
+// click ends the move, and metacity starts no pointer move without a button named.
+std::uint32_t buttonFor(std::uint16_t heldButtons)
+{
+    for (std::uint32_t button = 1; button <= 5; ++button) {
+        if (heldButtons & (XCB_BUTTON_MASK_1 << (button - 1)))
+            return button;
+    }
+    return 1;
+}
+
+}
+
+bool StartWindowManagerMove(QWidget& window)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 == nullptr || x11->connection() == nullptr || !window.isWindow())
+        return false;
+    xcb_connection_t* connection = x11->connection();
+    const auto client = static_cast<xcb_window_t>(window.winId());
+
+    // The pointer of this moment: the manager keeps the window's offset to the position we
+    // name, so naming an older one (the click that opened a menu) makes the window jump.
+    const Owned<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, client), nullptr));
+    if (!pointer || !pointer->same_screen)
+        return false;
+    const std::optional<Atoms> atoms = internAtoms(connection);
+    if (!atoms || !managerRuns(connection, pointer->root, *atoms) || !managerSupports(connection, pointer->root, *atoms))
+        return false;
+
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = client;
+    message.type = atoms->moveResize;
+    message.data.data32[0] = static_cast<std::uint32_t>(pointer->root_x);
+    message.data.data32[1] = static_cast<std::uint32_t>(pointer->root_y);
+    message.data.data32[2] = MoveAction;
+    message.data.data32[3] = buttonFor(pointer->mask);
+    message.data.data32[4] = NormalApplication;
+
+    // The manager grabs the pointer for the move, which fails while we hold a grab (a menu
+    // that has just closed may); on Qt's own connection the ungrab reaches the server first.
+    xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+    xcb_send_event(connection, 0, pointer->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    return true;
+}
