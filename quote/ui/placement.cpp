@@ -77,7 +77,8 @@ class RecentringOnceFramed : public QObject {
 public:
     static void watch(QWidget& form)
     {
-        if (!form.findChild<RecentringOnceFramed*>(QString(), Qt::FindDirectChildrenOnly))
+        // Found by name: without a meta-object of its own, the class cannot be asked for by type.
+        if (!form.findChild<QObject*>(Name, Qt::FindDirectChildrenOnly))
             new RecentringOnceFramed(form);
     }
 
@@ -96,6 +97,7 @@ private:
         : QObject(&form)
         , m_form(form)
     {
+        setObjectName(Name);
         form.installEventFilter(this);
         m_poll.setInterval(std::chrono::milliseconds(20));
         connect(&m_poll, &QTimer::timeout, this, [this] { check(); });
@@ -113,6 +115,8 @@ private:
         if (framed)
             CenterForm(m_form);
     }
+
+    static inline const QString Name = QStringLiteral("recentringOnceFramed");
 
     QWidget& m_form;
     QTimer m_poll;
