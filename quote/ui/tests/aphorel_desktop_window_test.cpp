@@ -29,6 +29,14 @@ std::string describe(const QRect& rect)
     return out.str();
 }
 
+std::string describe(const std::vector<QPoint>& places)
+{
+    std::ostringstream out;
+    for (const QPoint& place : places)
+        out << " (" << place.x() << ", " << place.y() << ")";
+    return out.str();
+}
+
 // The frame's middle within a pixel of the monitor's middle (compared doubled, so half pixels
 // count exactly).
 bool isCentredOn(const QRect& frame, const QRect& monitor)
@@ -115,14 +123,15 @@ TEST_F(AphorelDesktopTest, OpensCentredOnThePointersMonitorWithoutAJump)
     ASSERT_TRUE(m_session.isRunning());
     for (const QRect& monitor : m_session.monitors()) {
         SCOPED_TRACE("monitor " + describe(monitor));
+        TopLevelMoves moves(m_session);
         const QString window = startWithPointerOn(monitor);
         ASSERT_FALSE(window.isEmpty()) << "no window titled \"Kestrova Aphorel  \"";
-        // Where it is first seen is where it stays: it was placed with its frame before it showed.
-        const QRect firstSeen = m_session.frameGeometry(window);
         const QRect frame = waitUntilCentred(window, mainClientSize, monitor);
         EXPECT_TRUE(isCentredOn(frame, monitor)) << "the frame lies at " << describe(frame);
-        EXPECT_EQ(firstSeen, frame) << "first seen at " << describe(firstSeen) << ", then at " << describe(frame);
         EXPECT_EQ(m_session.geometry(window).size(), mainClientSize);
+        // It showed where it stays: placed with its frame before it was mapped.
+        const std::vector<QPoint> places = moves.placesSinceMapped(window);
+        EXPECT_EQ(places.size(), 1U) << "shown at, then moved to:" << describe(places);
         endProgram();
     }
 }
@@ -136,12 +145,13 @@ TEST_F(AphorelDesktopTest, TheAboutWindowOpensCentredOnTheMainWindowsMonitor)
         ASSERT_FALSE(mainWindow.isEmpty());
         ASSERT_TRUE(isCentredOn(waitUntilCentred(mainWindow, mainClientSize, monitor), monitor));
 
+        TopLevelMoves moves(m_session);
         const QString about = openAbout(mainWindow);
         ASSERT_FALSE(about.isEmpty()) << "no window titled \"About Aphorel\"";
-        const QRect firstSeen = m_session.frameGeometry(about);
         const QRect frame = waitUntilCentred(about, aboutClientSize, monitor);
         EXPECT_TRUE(isCentredOn(frame, monitor)) << "the frame lies at " << describe(frame);
-        EXPECT_EQ(firstSeen, frame) << "first seen at " << describe(firstSeen) << ", then at " << describe(frame);
+        const std::vector<QPoint> places = moves.placesSinceMapped(about);
+        EXPECT_EQ(places.size(), 1U) << "shown at, then moved to:" << describe(places);
         endProgram();
     }
 }
