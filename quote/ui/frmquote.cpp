@@ -29,13 +29,6 @@ const QString SettingsSection = QStringLiteral("Info");
 const QString SettingsKey = QStringLiteral("Random");
 const QString RandomCaption = QStringLiteral("Random Quotes");
 
-// The date caption's designed font; a long caption gets a smaller size of it.
-const QFont DateCaptionFont = [] {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(12);
-    return font;
-}();
-
 QString settingsApplication()
 {
     return QString::fromUtf8(BuildSettings::Product);
@@ -48,6 +41,12 @@ QFont arial(qreal pointSize, bool bold = false, bool italic = false)
     font.setBold(bold);
     font.setItalic(italic);
     return font;
+}
+
+// The date caption's designed font; a long caption gets a smaller size of it.
+QFont dateCaptionFont()
+{
+    return arial(12);
 }
 
 QLabel* makeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment alignment)
@@ -119,7 +118,7 @@ frmQuote::frmQuote(PlatformServices services, QWidget* parent)
     m_label1[0]->setText(QString::fromUtf8(BuildSettings::Product));
     setWindowTitle(QString::fromUtf8(BuildSettings::Product));
 
-    m_theDate = makeLabel(this, { 0, 230, 0, 25 }, DateCaptionFont, Qt::AlignHCenter | Qt::AlignTop);
+    m_theDate = makeLabel(this, { 0, 230, 0, 25 }, dateCaptionFont(), Qt::AlignHCenter | Qt::AlignTop);
     // The caption-text colour: light text meant for a dark title bar, here on the desktop colour.
     m_theDate->setForegroundRole(QPalette::HighlightedText);
     m_theDate->setMouseTracking(true);
@@ -212,7 +211,7 @@ void frmQuote::layoutBar()
 void frmQuote::setDateCaption(const QString& text)
 {
     m_theDate->setText(text);
-    m_theDate->setFont(fontFittingWidth(DateCaptionFont, text, m_theDate->contentsRect().width()));
+    m_theDate->setFont(fontFittingWidth(dateCaptionFont(), text, m_theDate->contentsRect().width()));
 }
 
 std::int16_t frmQuote::FindLastDay() const
