@@ -215,7 +215,49 @@ void XSession::startWindowManager(WindowManager windowManager)
         ADD_FAILURE() << program.toStdString() << " did not take over the screen";
         return;
     }
+    if (!managesWindows()) {
+        ADD_FAILURE() << program.toStdString() << " does not take windows in hand";
+        return;
+    }
     m_windowManager = windowManager;
+}
+
+bool XSession::managesWindows() const
+{
+    // A manager names itself on the root before it handles the windows it is asked to map, and
+    // openbox, starting on a busy machine, can lose a map request that comes in between: the
+    // window stays unmapped. A probe window is mapped, and asked again, until the manager has
+    // taken it in hand (WM_STATE, which managers put on the windows they manage).
+    xcb_connection_t* connection = xcb_connect(m_display.toLocal8Bit().constData(), nullptr);
+    bool managed = false;
+    if (!xcb_connection_has_error(connection)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        const char name[] = "WM_STATE";
+        xcb_intern_atom_reply_t* atom
+            = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        const xcb_atom_t wmState = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(atom);
+        const xcb_window_t probe = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const auto hasState = [&] {
+            xcb_get_property_reply_t* reply = xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, probe, wmState, wmState, 0, 2), nullptr);
+            const bool found = reply && reply->type == wmState;
+            std::free(reply);
+            return found;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + 15s;
+        while (!managed && std::chrono::steady_clock::now() < deadline) {
+            xcb_map_window(connection, probe);
+            xcb_flush(connection);
+            managed = waitUntil(hasState, 1s);
+        }
+        xcb_destroy_window(connection, probe);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    xcb_disconnect(connection);
+    return managed;
 }
 
 void XSession::killServer()

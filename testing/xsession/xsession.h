@@ -129,6 +129,7 @@ private:
     void startServer(const Options& options);
     void splitIntoMonitors(const std::vector<QRect>& monitors);
     void startWindowManager(WindowManager windowManager);
+    bool managesWindows() const;
     static void stop(QProcess& process);
 
     QTemporaryDir m_home;
