@@ -1,3 +1,4 @@
+#include "placement.h"
 #include "xsession.h"
 
 #include <QRegularExpression>
@@ -196,4 +197,33 @@ TEST_F(AphorelDesktopTest, ASecondStartBringsTheOpenAboutWindowToTheFront)
         << "active: " << m_session.activeWindow().toStdString() << ", About " << about.toStdString()
         << ", main " << mainWindow.toStdString();
     EXPECT_GT(m_session.stackingLevel(mainWindow), m_session.stackingLevel(cover)) << "the main window came up too";
+}
+
+TEST_F(AphorelDesktopTest, AWidenedWindowIsPutBackOnItsOwnMonitor)
+{
+    ASSERT_TRUE(m_session.isRunning());
+    if (m_session.windowManager() != WindowManager::None)
+        GTEST_SKIP() << "a window manager keeps a fixed-size window at its size";
+    for (const QRect& monitor : m_session.monitors()) {
+        SCOPED_TRACE("monitor " + describe(monitor));
+        const QString window = startWithPointerOn(monitor);
+        ASSERT_FALSE(window.isEmpty());
+        ASSERT_TRUE(isCentredOn(waitUntilCentred(window, mainClientSize, monitor), monitor));
+        m_session.tool(QStringLiteral("xdotool"), { QStringLiteral("windowsize"), window, QStringLiteral("500"),
+                                                    QStringLiteral("263") });
+        ASSERT_TRUE(waitUntil([&] { return m_session.geometry(window).width() == 500; }, 10s));
+
+        // The pointer over the desktop-coloured margin left of the panel.
+        const QRect widened = m_session.geometry(window);
+        m_session.movePointerLikeMouse(widened.x() + 8, widened.y() + 100);
+        m_session.movePointerLikeMouse(widened.x() + 6, widened.y() + 110);
+        // Back to its size, centred on its monitor by the designed outer size (393 x 290 pixels).
+        const QPoint place = centredPosition(monitor.size() * TwipsPerPixel, QSize(5895, 4350));
+        const QRect expected(monitor.topLeft() + QPoint(twipsToPixels(place.x()), twipsToPixels(place.y())),
+                             mainClientSize);
+        QRect geometry;
+        EXPECT_TRUE(waitUntil([&] { return (geometry = m_session.geometry(window)) == expected; }, 10s))
+            << "at " << describe(geometry) << ", not " << describe(expected);
+        endProgram();
+    }
 }
