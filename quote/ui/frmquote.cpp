@@ -376,7 +376,10 @@ void frmQuote::restoreSizeIfWidened()
     if (width() <= ClientSize.width())
         return;
     // Centred on the monitor the window is on.
-    const QRect monitor = monitorOf(*this)->geometry();
+    const QScreen* screen = monitorOf(*this);
+    if (!screen)
+        return;
+    const QRect monitor = screen->geometry();
     const QPoint place = centredPosition(monitor.size() * TwipsPerPixel, OuterSizeTwips);
     move(monitor.topLeft() + QPoint(twipsToPixels(place.x()), twipsToPixels(place.y())));
     resize(ClientSize);
