@@ -7,6 +7,7 @@
 #include "quoteicon.h"
 #include "startprocedure.h"
 #include "systemservices.h"
+#include "x11runningcopyactivator.h"
 
 #include <QApplication>
 
@@ -24,7 +25,8 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QuoteIcon());
 
     SystemServices system(QStringLiteral("aphorel"));
-    StartProcedure start(system.services());
+    X11RunningCopyActivator runningCopy;
+    StartProcedure start(system.services(), runningCopy);
     const std::unique_ptr<frmQuote> window = start.run();
     if (!window)
         return 0;

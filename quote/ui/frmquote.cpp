@@ -6,6 +6,7 @@
 #include "convertquotations.h"
 #include "errorreporter.h"
 #include "failure.h"
+#include "fittingfont.h"
 #include "hoverframe.h"
 #include "messageboxes.h"
 #include "placement.h"
@@ -18,6 +19,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <functional>
 
@@ -39,6 +41,12 @@ QFont arial(qreal pointSize, bool bold = false, bool italic = false)
     font.setBold(bold);
     font.setItalic(italic);
     return font;
+}
+
+// The date caption's designed font; a long caption gets a smaller size of it.
+QFont dateCaptionFont()
+{
+    return arial(12);
 }
 
 QLabel* makeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment alignment)
@@ -110,7 +118,7 @@ frmQuote::frmQuote(PlatformServices services, QWidget* parent)
     m_label1[0]->setText(QString::fromUtf8(BuildSettings::Product));
     setWindowTitle(QString::fromUtf8(BuildSettings::Product));
 
-    m_theDate = makeLabel(this, { 0, 230, 0, 25 }, arial(12), Qt::AlignHCenter | Qt::AlignTop);
+    m_theDate = makeLabel(this, { 0, 230, 0, 25 }, dateCaptionFont(), Qt::AlignHCenter | Qt::AlignTop);
     // The caption-text colour: light text meant for a dark title bar, here on the desktop colour.
     m_theDate->setForegroundRole(QPalette::HighlightedText);
     m_theDate->setMouseTracking(true);
@@ -125,6 +133,12 @@ frmQuote::frmQuote(PlatformServices services, QWidget* parent)
         button->installEventFilter(this);
         m_pic[static_cast<std::size_t>(index)] = button;
     }
+}
+
+QString frmQuote::Caption()
+{
+    return QString::fromUtf8(BuildSettings::Maker) + QLatin1Char(' ') + QString::fromUtf8(BuildSettings::Product)
+        + QStringLiteral("  ");
 }
 
 QLabel* frmQuote::lblCaption(int index) const
@@ -147,10 +161,7 @@ void frmQuote::Load()
         },
         [this] { readRandomMode(); },
         [this] { LoadQuote(m_selection.TodayQuote()); },
-        [this] {
-            setWindowTitle(QString::fromUtf8(BuildSettings::Maker) + QLatin1Char(' ')
-                           + QString::fromUtf8(BuildSettings::Product) + QStringLiteral("  "));
-        },
+        [this] { setWindowTitle(Caption()); },
     } };
     for (const auto& step : steps) {
         const std::optional<Failure> failure = tryStep(step);
@@ -191,7 +202,16 @@ void frmQuote::layoutBar()
     pic(5)->setButtonWidth(width(4) - 1);
     setLeft(5, left(6) - width(5) - 1);
 
-    m_theDate->setGeometry(right(4) + 5, m_theDate->y(), left(5) - (right(4) + 5) - 5, m_theDate->height());
+    // The date caption takes the whole room between "<" and ">", one pixel clear of "<" as the
+    // buttons are of each other: 177 pixels, in which "Quote for September 30" (172 in Arial
+    // 12 pt) shows whole. Longer month names get a smaller font (setDateCaption).
+    m_theDate->setGeometry(right(4) + 1, m_theDate->y(), left(5) - (right(4) + 1), m_theDate->height());
+}
+
+void frmQuote::setDateCaption(const QString& text)
+{
+    m_theDate->setText(text);
+    m_theDate->setFont(fontFittingWidth(dateCaptionFont(), text, m_theDate->contentsRect().width()));
 }
 
 std::int16_t frmQuote::FindLastDay() const
@@ -209,7 +229,7 @@ void frmQuote::readRandomMode()
         throw Failure(Failure::TypeMismatch);
     m_selection.setRandom(*mode != 0);
     if (m_selection.isRandom())
-        m_theDate->setText(RandomCaption);
+        setDateCaption(RandomCaption);
 }
 
 void frmQuote::LoadQuote(std::int16_t NumToLoad)
@@ -240,8 +260,8 @@ void frmQuote::LoadQuote(std::int16_t NumToLoad)
         return;
     handled(tryStep([&] {
         const QDate today = m_services.calendar.today();
-        m_theDate->setText(QStringLiteral("Quote for ") + m_services.calendar.monthName(today.month())
-                           + QLatin1Char(' ') + QString::number(QuoteCalendar::dayNumber(number, today.year())));
+        setDateCaption(QStringLiteral("Quote for ") + m_services.calendar.monthName(today.month()) + QLatin1Char(' ')
+                       + QString::number(QuoteCalendar::dayNumber(number, today.year())));
     }));
 }
 
@@ -285,7 +305,7 @@ void frmQuote::toggleRandomMode()
         tryStep([this] { LoadQuote(m_selection.CurrentQuote()); });
     } else {
         tryStep([this] { m_selection.setRandom(true); });
-        tryStep([this] { m_theDate->setText(RandomCaption); });
+        tryStep([this] { setDateCaption(RandomCaption); });
     }
     // A failed write is passed over; the mode holds for this run anyway.
     tryStep([this] {
@@ -355,8 +375,13 @@ void frmQuote::restoreSizeIfWidened()
     // The frame is the window manager's; the client area stands for the designed outer size.
     if (width() <= ClientSize.width())
         return;
-    const QPoint place = centredPosition(screenSizeTwips(*this), OuterSizeTwips);
-    move(twipsToPixels(place.x()), twipsToPixels(place.y()));
+    // Centred on the monitor the window is on.
+    const QScreen* screen = monitorOf(*this);
+    if (!screen)
+        return;
+    const QRect monitor = screen->geometry();
+    const QPoint place = centredPosition(monitor.size() * TwipsPerPixel, OuterSizeTwips);
+    move(monitor.topLeft() + QPoint(twipsToPixels(place.x()), twipsToPixels(place.y())));
     resize(ClientSize);
 }
 

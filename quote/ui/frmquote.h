@@ -27,6 +27,9 @@ public:
 
     explicit frmQuote(PlatformServices services, QWidget* parent = nullptr);
 
+    // The window's caption once loaded: "Kestrova Aphorel  ", the product caption and two blanks.
+    static QString Caption();
+
     // The load sequence: bar layout, today's selection and quotation, window caption. A failure
     // the error reporter knows ends it after the "Error" box; any other is passed over.
     void Load();
@@ -59,6 +62,7 @@ private:
     void showErrorTexts();
     void hoverButton(int index);
     void toggleRandomMode();
+    void setDateCaption(const QString& text);
     void restoreSizeIfWidened();
     int buttonIndexOf(const QObject* object) const;
 

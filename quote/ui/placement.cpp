@@ -1,12 +1,19 @@
 #include "placement.h"
 
 #include "stepbystep.h"
+#include "x11frameextents.h"
 
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <cmath>
+#include <optional>
 
 int twipsToPixels(int twips)
 {
@@ -19,33 +26,120 @@ QPoint centredPosition(QSize screenTwips, QSize windowTwips)
              (screenTwips.height() - windowTwips.height()) / 2 };
 }
 
+QPoint centredClientPosition(const QRect& monitor, QSize clientSize, const QMargins& frame)
+{
+    const QSize outerSize = clientSize.grownBy(frame);
+    const QPoint place = centredPosition(monitor.size() * TwipsPerPixel, outerSize * TwipsPerPixel);
+    return monitor.topLeft() + QPoint(twipsToPixels(place.x()), twipsToPixels(place.y()))
+        + QPoint(frame.left(), frame.top());
+}
+
+QScreen* monitorAtPointer()
+{
+    QScreen* monitor = QGuiApplication::screenAt(QCursor::pos());
+    return monitor ? monitor : QGuiApplication::primaryScreen();
+}
+
+QScreen* monitorOf(const QWidget& window)
+{
+    // Qt learns a window's new monitor only from the events a move brings, so a window that
+    // was placed but has not been shown yet is taken to be where it was placed.
+    if (window.isVisible() || window.testAttribute(Qt::WA_Moved)) {
+        const QRect place = window.isVisible() ? window.frameGeometry() : window.geometry();
+        if (QScreen* monitor = QGuiApplication::screenAt(place.center()))
+            return monitor;
+    }
+    return window.screen();
+}
+
 namespace {
 
-QScreen* screenOf(const QWidget& window)
+// Managers answer within milliseconds; a window that waits longer than this for its frame
+// shows without it and is centred again once it has one.
+constexpr std::chrono::milliseconds FrameAnswerPatience(500);
+
+// The frame of a shown window as far as it is known: what the manager announced, else what Qt
+// makes of where the window lies in its frame. No frame while neither knows.
+QMargins knownFrame(const QWidget& window)
 {
-    QScreen* screen = window.screen();
-    return screen ? screen : QGuiApplication::primaryScreen();
+    if (const std::optional<QMargins> announced = X11FrameExtents::current(window.winId()))
+        return *announced;
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return { client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+             frame.bottom() - client.bottom() };
 }
 
-}
+// For a manager that did not tell a window's frame before the window showed: watches the shown
+// window until the frame is known, centres it again once and goes. A manager that never frames
+// it is given up on after a while.
+class RecentringOnceFramed : public QObject {
+public:
+    static void watch(QWidget& form)
+    {
+        // Found by name: without a meta-object of its own, the class cannot be asked for by type.
+        if (!form.findChild<QObject*>(Name, Qt::FindDirectChildrenOnly))
+            new RecentringOnceFramed(form);
+    }
 
-QSize screenSizeTwips(const QWidget& window)
-{
-    const QScreen* screen = screenOf(window);
-    return screen ? screen->geometry().size() * TwipsPerPixel : QSize();
-}
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_form && event->type() == QEvent::Show && !m_poll.isActive()) {
+            m_sinceShown.start();
+            m_poll.start();
+        }
+        return QObject::eventFilter(watched, event);
+    }
 
-QSize outerSizeTwips(const QWidget& window)
-{
-    return window.frameGeometry().size() * TwipsPerPixel;
+private:
+    explicit RecentringOnceFramed(QWidget& form)
+        : QObject(&form)
+        , m_form(form)
+    {
+        setObjectName(Name);
+        form.installEventFilter(this);
+        m_poll.setInterval(std::chrono::milliseconds(20));
+        connect(&m_poll, &QTimer::timeout, this, [this] { check(); });
+    }
+
+    void check()
+    {
+        constexpr std::chrono::seconds GiveUpAfter(3);
+        const bool framed = !knownFrame(m_form).isNull();
+        if (!framed && !m_sinceShown.hasExpired(std::chrono::milliseconds(GiveUpAfter).count()))
+            return;
+        m_poll.stop();
+        m_form.removeEventFilter(this);
+        deleteLater();
+        if (framed)
+            CenterForm(m_form);
+    }
+
+    static inline const QString Name = QStringLiteral("recentringOnceFramed");
+
+    QWidget& m_form;
+    QTimer m_poll;
+    QElapsedTimer m_sinceShown;
+};
+
 }
 
 void CenterForm(QWidget& form)
 {
     tryStep([&] {
-        const QScreen* screen = screenOf(form);
-        const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
-        const QPoint place = centredPosition(screenSizeTwips(form), outerSizeTwips(form));
-        form.move(origin + QPoint(twipsToPixels(place.x()), twipsToPixels(place.y())));
+        const QWidget* owner = form.parentWidget() ? form.parentWidget()->window() : nullptr;
+        const QScreen* monitor = owner ? monitorOf(*owner) : monitorOf(form);
+        if (!monitor)
+            return;
+        // A shown window's frame is known, or will be; a window not shown yet has none, so
+        // its manager is asked what it will get (winId() makes the window for that).
+        const std::optional<QMargins> frame
+            = form.isVisible() ? knownFrame(form) : X11FrameExtents::ask(form.winId(), FrameAnswerPatience);
+        if (!frame)
+            RecentringOnceFramed::watch(form);
+        // The client area's own place: where the frame goes is the window manager's business.
+        form.setGeometry(QRect(centredClientPosition(monitor->geometry(), form.size(), frame.value_or(QMargins())),
+                               form.size()));
     });
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
+class QScreen;
 class QWidget;
 
 // Windows are placed in twips, 1440 to the inch: 15 to a device-independent pixel.
@@ -16,9 +19,22 @@ int twipsToPixels(int twips);
 // coordinates.
 QPoint centredPosition(QSize screenTwips, QSize windowTwips);
 
-QSize screenSizeTwips(const QWidget& window);
-// The window with its frame, as far as the window manager has told us about the frame.
-QSize outerSizeTwips(const QWidget& window);
+// Where a window's client area goes, in pixels, so that the window with its frame is
+// centred on the monitor by the twips arithmetic above. E.g. a 385 x 263 client area in a
+// frame of 1 pixel with a 20-pixel title bar, on the right one of two 1024 x 768 monitors side
+// by side: the frame is 387 x 284 pixels (5805 x 4260 twips), goes to (4777, 3630) twips =
+// (318, 242) pixels on that monitor, so the client area to (1024 + 319, 262).
+QPoint centredClientPosition(const QRect& monitor, QSize clientSize, const QMargins& frame);
 
-// Centres a window on its screen without changing its size.
+// The monitor that holds the pointer; the primary one where none does.
+QScreen* monitorAtPointer();
+// The monitor a window is on: where its middle lies once shown or placed, else the one it was
+// made for.
+QScreen* monitorOf(const QWidget& window);
+
+// Centres a window, frame included, on its monitor without changing its size. A window owned
+// by another (the About window, the help) goes on its owner's monitor. Before a window is
+// first shown, the window manager is asked what frame it will give it, so the window appears
+// centred; a manager that does not say in time gets the window centred again once its frame
+// is known.
 void CenterForm(QWidget& form);

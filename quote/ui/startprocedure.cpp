@@ -4,13 +4,15 @@
 #include "frmquote.h"
 #include "instanceguard.h"
 #include "placement.h"
+#include "runningcopyactivator.h"
 #include "stepbystep.h"
 #include "windowfinder.h"
 
 #include <cmath>
 
-StartProcedure::StartProcedure(PlatformServices services)
+StartProcedure::StartProcedure(PlatformServices services, RunningCopyActivator& runningCopy)
     : m_services(services)
+    , m_runningCopy(runningCopy)
 {
 }
 
@@ -18,8 +20,12 @@ std::unique_ptr<frmQuote> StartProcedure::run()
 {
     bool anotherCopy = false;
     tryStep([&] { anotherCopy = m_services.instanceGuard.isAnotherCopyRunning(); });
-    if (anotherCopy)
+    if (anotherCopy) {
+        // A user who starts the program again wants to see it: the window of the running copy
+        // may lie hidden behind others.
+        tryStep([this] { m_runningCopy.bringToFront(frmQuote::Caption()); });
         return nullptr;
+    }
 
     // A failed search counts as no toolbar.
     bool toolbar = false;
@@ -50,6 +56,7 @@ void StartProcedure::waitForToolbarToSettle(Clock& clock)
 
 void StartProcedure::placeMainWindow(frmQuote& window)
 {
+    tryStep([&] { window.setScreen(monitorAtPointer()); });
     // The outer size is the window manager's business; ours is the fixed client area, which
     // stands for the designed 5895 x 4350 twips, so each round only moves the window.
     for (int round = 0; round < 2; ++round) {

@@ -20,9 +20,8 @@ double expectedFactor()
     return qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR") ? 1.0 : qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
 }
 
-// What of the label's text falls outside the room the label gives it, with `overflow` pixels
-// more width allowed; empty when it all fits.
-std::string clippedText(const QLabel& label, int overflow = 0)
+// What of the label's text falls outside the room the label gives it; empty when it all fits.
+std::string clippedText(const QLabel& label)
 {
     if (label.text().isEmpty() || label.isHidden())
         return {};
@@ -30,19 +29,18 @@ std::string clippedText(const QLabel& label, int overflow = 0)
     const QRect room = label.contentsRect();
     const int flags = static_cast<int>(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
     const QRect needed = metrics.boundingRect(room, flags, label.text());
-    if (needed.width() <= room.width() + overflow && needed.height() <= room.height())
+    if (needed.width() <= room.width() && needed.height() <= room.height())
         return {};
     return "\"" + label.text().toStdString() + "\" needs " + std::to_string(needed.width()) + "x"
         + std::to_string(needed.height()) + ", has " + std::to_string(room.width()) + "x"
         + std::to_string(room.height());
 }
 
-std::vector<std::string> clippedLabels(const QWidget& window, const QLabel* designedOverflowLabel = nullptr,
-                                       int designedOverflow = 0)
+std::vector<std::string> clippedLabels(const QWidget& window)
 {
     std::vector<std::string> clipped;
     for (const QLabel* label : window.findChildren<QLabel*>()) {
-        const std::string text = clippedText(*label, label == designedOverflowLabel ? designedOverflow : 0);
+        const std::string text = clippedText(*label);
         if (!text.empty())
             clipped.push_back(label->objectName().toStdString() + ": " + text);
     }
@@ -76,10 +74,6 @@ TEST_F(QuoteScalingTest, MainWindowKeepsItsLayoutInDeviceIndependentPixels)
 // Every quotation, and the date caption with every day number of every month.
 TEST_F(QuoteScalingTest, MainWindowClipsNoText)
 {
-    // The layout gives the date caption 168 pixels; "Quote for September 30" in Arial 12 pt
-    // needs 172 at every factor, so the design itself cuts 2 pixels off each end in
-    // September. Scaling must not add to it.
-    constexpr int septemberCaptionOverflow = 4;
     for (int month = 1; month <= 12; ++month) {
         m_fakes.calendar.setToday(QDate(2025, month, 1).addMonths(1).addDays(-1));
         frmQuote window(m_fakes.services());
@@ -87,8 +81,7 @@ TEST_F(QuoteScalingTest, MainWindowClipsNoText)
         window.show();
         for (int quote = 1; quote <= 32; ++quote) {
             window.LoadQuote(static_cast<std::int16_t>(quote));
-            const int designedOverflow = month == 9 ? septemberCaptionOverflow : 0;
-            for (const std::string& clipped : clippedLabels(window, window.TheDate(), designedOverflow))
+            for (const std::string& clipped : clippedLabels(window))
                 ADD_FAILURE() << "month " << month << ", quotation " << quote << ": " << clipped;
         }
     }

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+
+#include <xcb/xcb.h>
 
 using namespace std::chrono_literals;
 
@@ -212,7 +215,49 @@ void XSession::startWindowManager(WindowManager windowManager)
         ADD_FAILURE() << program.toStdString() << " did not take over the screen";
         return;
     }
+    if (!managesWindows()) {
+        ADD_FAILURE() << program.toStdString() << " does not take windows in hand";
+        return;
+    }
     m_windowManager = windowManager;
+}
+
+bool XSession::managesWindows() const
+{
+    // A manager names itself on the root before it handles the windows it is asked to map, and
+    // openbox, starting on a busy machine, can lose a map request that comes in between: the
+    // window stays unmapped. A probe window is mapped, and asked again, until the manager has
+    // taken it in hand (WM_STATE, which managers put on the windows they manage).
+    xcb_connection_t* connection = xcb_connect(m_display.toLocal8Bit().constData(), nullptr);
+    bool managed = false;
+    if (!xcb_connection_has_error(connection)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        const char name[] = "WM_STATE";
+        xcb_intern_atom_reply_t* atom
+            = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        const xcb_atom_t wmState = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(atom);
+        const xcb_window_t probe = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const auto hasState = [&] {
+            xcb_get_property_reply_t* reply = xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, probe, wmState, wmState, 0, 2), nullptr);
+            const bool found = reply && reply->type == wmState;
+            std::free(reply);
+            return found;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + 15s;
+        while (!managed && std::chrono::steady_clock::now() < deadline) {
+            xcb_map_window(connection, probe);
+            xcb_flush(connection);
+            managed = waitUntil(hasState, 1s);
+        }
+        xcb_destroy_window(connection, probe);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    xcb_disconnect(connection);
+    return managed;
 }
 
 void XSession::killServer()
@@ -476,4 +521,86 @@ QImage XSession::screenshot() const
     if (!shot.waitForFinished(15000))
         return {};
     return QImage::fromData(shot.readAllStandardOutput(), "PNG");
+}
+
+struct TopLevelMoves::Connection {
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = XCB_WINDOW_NONE;
+};
+
+TopLevelMoves::TopLevelMoves(const XSession& session)
+    : m_connection(std::make_unique<Connection>())
+{
+    m_connection->connection = xcb_connect(session.display().toLocal8Bit().constData(), nullptr);
+    if (xcb_connection_has_error(m_connection->connection)) {
+        ADD_FAILURE() << "cannot reach the X server to watch its windows";
+        return;
+    }
+    m_connection->root = xcb_setup_roots_iterator(xcb_get_setup(m_connection->connection)).data->root;
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_connection->connection, m_connection->root, XCB_CW_EVENT_MASK, &mask);
+    // Listening from here on, once the server has the request.
+    std::free(xcb_get_input_focus_reply(m_connection->connection, xcb_get_input_focus(m_connection->connection),
+                                        nullptr));
+}
+
+TopLevelMoves::~TopLevelMoves()
+{
+    xcb_disconnect(m_connection->connection);
+}
+
+void TopLevelMoves::readEvents()
+{
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection->connection)) {
+        switch (event->response_type & ~0x80) {
+        case XCB_CREATE_NOTIFY: {
+            const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
+            if (created->parent == m_connection->root)
+                m_histories[created->window] = History { QPoint(created->x, created->y) };
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* configured = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+            History& history = m_histories[configured->window];
+            const QPoint place(configured->x, configured->y);
+            if (history.mapped && place != history.place)
+                history.placesSinceMapped.push_back(place);
+            history.place = place;
+            break;
+        }
+        case XCB_MAP_NOTIFY: {
+            History& history = m_histories[reinterpret_cast<xcb_map_notify_event_t*>(event)->window];
+            if (!history.mapped)
+                history.placesSinceMapped.push_back(history.place);
+            history.mapped = true;
+            break;
+        }
+        default:
+            break;
+        }
+        std::free(event);
+    }
+}
+
+unsigned int TopLevelMoves::topLevelOf(unsigned int window) const
+{
+    xcb_connection_t* connection = m_connection->connection;
+    for (int depth = 0; depth < 16; ++depth) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+        if (!tree)
+            return XCB_WINDOW_NONE;
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (parent == m_connection->root || parent == XCB_WINDOW_NONE)
+            return window;
+        window = parent;
+    }
+    return XCB_WINDOW_NONE;
+}
+
+std::vector<QPoint> TopLevelMoves::placesSinceMapped(const QString& windowId)
+{
+    readEvents();
+    const auto found = m_histories.find(topLevelOf(windowId.toUInt()));
+    return found == m_histories.end() ? std::vector<QPoint>() : found->second.placesSinceMapped;
 }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -128,6 +129,7 @@ private:
     void startServer(const Options& options);
     void splitIntoMonitors(const std::vector<QRect>& monitors);
     void startWindowManager(WindowManager windowManager);
+    bool managesWindows() const;
     static void stop(QProcess& process);
 
     QTemporaryDir m_home;
@@ -137,6 +139,35 @@ private:
     std::vector<QRect> m_monitors;
     QString m_display;
     std::vector<std::unique_ptr<QProcess>> m_programs;
+};
+
+// Where top-level windows of a session appear and move, recorded from the X server's own
+// events from the moment this object is made: the way to tell whether a window jumped after it
+// showed, which polling its place could miss. Under a window manager the top-level window is
+// the frame around a program's window.
+class TopLevelMoves {
+public:
+    explicit TopLevelMoves(const XSession& session);
+    ~TopLevelMoves();
+    TopLevelMoves(const TopLevelMoves&) = delete;
+    TopLevelMoves& operator=(const TopLevelMoves&) = delete;
+
+    // The places the top-level window that holds the given window had while shown: where it was
+    // when first mapped, then one entry for each move after. Empty when it was not seen mapped.
+    std::vector<QPoint> placesSinceMapped(const QString& windowId);
+
+private:
+    struct History {
+        QPoint place;
+        bool mapped = false;
+        std::vector<QPoint> placesSinceMapped;
+    };
+    void readEvents();
+    unsigned int topLevelOf(unsigned int window) const;
+
+    struct Connection;
+    std::unique_ptr<Connection> m_connection;
+    std::map<unsigned int, History> m_histories;
 };
 
 // Polls a condition every 20 ms until it holds or the timeout passes.

@@ -197,31 +197,6 @@ TEST_F(AphorelWindowTest, ClicksOnTheDateCaptionStoreMinusOneThenZero)
     EXPECT_TRUE(waitUntil([&] { return settingsText() == "[Info]\nRandom=0\n"; }, 10s)) << settingsText().toStdString();
 }
 
-TEST_F(AphorelWindowTest, AWidenedWindowIsPutBackByThePointerOverItsBackground)
-{
-    startAphorel();
-    const QString window = waitForMainWindow();
-    ASSERT_FALSE(window.isEmpty());
-    QRect centred;
-    ASSERT_TRUE(waitUntil([&] { return (centred = m_session.geometry(window)).size() == clientSize; }, 10s));
-
-    // Some window managers ignore size hints; here the X server is told directly.
-    m_session.tool(QStringLiteral("xdotool"), { QStringLiteral("windowmove"), window, QStringLiteral("10"), QStringLiteral("20") });
-    m_session.tool(QStringLiteral("xdotool"), { QStringLiteral("windowsize"), window, QStringLiteral("500"), QStringLiteral("263") });
-    ASSERT_TRUE(waitUntil([&] { return m_session.geometry(window).width() == 500; }, 10s));
-
-    // The desktop-coloured margin left of the panel.
-    const QRect widened = m_session.geometry(window);
-    m_session.movePointerLikeMouse(widened.x() + 8, widened.y() + 100);
-    m_session.movePointerLikeMouse(widened.x() + 6, widened.y() + 110);
-    // Put back to its size and to the centre of the designed outer size (393 x 290 pixels).
-    const QPoint place = centredPosition(QSize(1024, 768) * TwipsPerPixel, QSize(5895, 4350));
-    const QRect expected(QPoint(twipsToPixels(place.x()), twipsToPixels(place.y())), clientSize);
-    QRect geometry;
-    EXPECT_TRUE(waitUntil([&] { return (geometry = m_session.geometry(window)) == expected; }, 10s))
-        << geometry.x() << "," << geometry.y() << " " << geometry.width() << "x" << geometry.height();
-}
-
 namespace {
 
 QString clipboardTextOf(std::int16_t number)

@@ -80,7 +80,8 @@ TEST_F(frmQuoteTest, BarIsLaidOutAsDesigned)
         EXPECT_EQ(window.lblCaption(button.index)->geometry(), QRect(0, 2, button.place.width(), 17));
         EXPECT_EQ(window.Box(button.index)->geometry(), QRect(1, 1, button.place.width() - 1, 20));
     }
-    EXPECT_EQ(window.TheDate()->geometry(), QRect(109, 230, 168, 25));
+    // The room between "<" and ">", one pixel clear of "<".
+    EXPECT_EQ(window.TheDate()->geometry(), QRect(105, 230, 177, 25));
     EXPECT_EQ(window.Picture1()->geometry(), QRect(16, 16, 354, 185));
     EXPECT_EQ(window.pic(1)->geometry().right() + 1, 371) << "top row ends at 371";
     EXPECT_EQ(window.pic(6)->geometry().right() + 1, 370) << "bottom row ends at 370";

@@ -1,5 +1,9 @@
 #include "placement.h"
 
+#include "qtprinters.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -12,6 +16,11 @@ struct CentringCase {
     QSize window;
     QPoint place;
 };
+
+void PrintTo(const CentringCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class CentringTest : public testing::TestWithParam<CentringCase> { };
 
@@ -38,20 +47,82 @@ TEST(Placement, TwipsRoundToTheNearestPixel)
     EXPECT_EQ(twipsToPixels(15 * 7 + 8), 8);
 }
 
+struct FramedCase {
+    const char* name;
+    QRect monitor;
+    QSize client;
+    QMargins frame;
+    QPoint clientPlace;
+};
+
+void PrintTo(const FramedCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class FramedCentringTest : public testing::TestWithParam<FramedCase> { };
+
+// The frame, not the client area, is centred on the monitor; the client area goes inside it.
+TEST_P(FramedCentringTest, CentresTheFrameOnTheMonitor)
+{
+    const FramedCase& row = GetParam();
+    const QPoint client = centredClientPosition(row.monitor, row.client, row.frame);
+    EXPECT_EQ(client, row.clientPlace);
+    const QRect outer = QRect(client, row.client).marginsAdded(row.frame);
+    // Within a pixel of the monitor's middle, as twips rounded to pixels allow.
+    EXPECT_LE(std::abs(2 * outer.x() + outer.width() - (2 * row.monitor.x() + row.monitor.width())), 2);
+    EXPECT_LE(std::abs(2 * outer.y() + outer.height() - (2 * row.monitor.y() + row.monitor.height())), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Monitors, FramedCentringTest,
+    testing::Values(
+        FramedCase { "BareServer", { 0, 0, 1024, 768 }, { 385, 263 }, {}, { 319, 252 } },
+        // 387 x 284 outer: (15360 - 5805) / 2 = 4777 twips = 318 pixels, (11520 - 4260) / 2 = 3630 = 242
+        FramedCase { "ThinFrameWithTitleBar", { 0, 0, 1024, 768 }, { 385, 263 }, { 1, 20, 1, 1 }, { 319, 262 } },
+        FramedCase { "TitleBarOnly", { 0, 0, 1024, 768 }, { 385, 263 }, { 0, 37, 0, 0 }, { 319, 271 } },
+        FramedCase { "WideBorders", { 0, 0, 1024, 768 }, { 355, 328 }, { 5, 29, 5, 5 }, { 334, 232 } },
+        FramedCase { "RightMonitor", { 1024, 0, 1024, 768 }, { 385, 263 }, { 1, 20, 1, 1 }, { 1024 + 319, 262 } },
+        FramedCase { "LowerMonitor", { 0, 768, 1024, 768 }, { 385, 263 }, { 1, 20, 1, 1 }, { 319, 768 + 262 } },
+        FramedCase { "MonitorLeftOfThePrimary", { -1280, 0, 1280, 1024 }, { 385, 263 }, {}, { -1280 + 447, 380 } },
+        // 5895 x 4350 twips of window on 4800 x 3000: -547, -675 twips, -36, -45 pixels
+        FramedCase { "MonitorSmallerThanTheWindow", { 1024, 0, 320, 200 }, { 373, 270 }, { 10, 20, 10, 0 },
+                     { 1024 - 36 + 10, -45 + 20 } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CenterForm, CentresWithoutResizingAndIsStableWhenRepeated)
 {
     QWidget form;
     form.setGeometry(5, 7, 200, 100);
-    const QSize screen = screenSizeTwips(form) / TwipsPerPixel;
-    ASSERT_TRUE(screen.isValid());
+    ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
 
+    // Nothing here can tell the frame of a window not shown yet: its client area is centred.
     CenterForm(form);
     EXPECT_EQ(form.size(), QSize(200, 100));
     const QPoint expected(twipsToPixels((screen.width() - 200) * TwipsPerPixel / 2),
                           twipsToPixels((screen.height() - 100) * TwipsPerPixel / 2));
-    EXPECT_EQ(form.pos(), expected);
+    EXPECT_EQ(form.geometry().topLeft(), expected);
 
     CenterForm(form);
-    EXPECT_EQ(form.pos(), expected);
+    EXPECT_EQ(form.geometry().topLeft(), expected);
     EXPECT_EQ(form.size(), QSize(200, 100));
+}
+
+TEST(CenterForm, CentresAShownWindowByItsFrame)
+{
+    // The offscreen platform gives shown windows a frame of its own.
+    QWidget form;
+    form.setGeometry(5, 7, 200, 100);
+    form.show();
+    const QMargins frame(form.geometry().left() - form.frameGeometry().left(),
+                         form.geometry().top() - form.frameGeometry().top(),
+                         form.frameGeometry().right() - form.geometry().right(),
+                         form.frameGeometry().bottom() - form.geometry().bottom());
+    ASSERT_FALSE(frame.isNull()) << "no frame to centre by";
+
+    CenterForm(form);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(form.geometry().topLeft(), centredClientPosition(screen, QSize(200, 100), frame));
+    EXPECT_LE(std::abs(form.frameGeometry().center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(form.frameGeometry().center().y() - screen.center().y()), 1);
 }

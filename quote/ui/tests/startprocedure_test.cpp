@@ -1,5 +1,6 @@
 #include "startprocedure.h"
 
+#include "fakerunningcopyactivator.h"
 #include "fakeservices.h"
 #include "frmquote.h"
 
@@ -40,14 +41,18 @@ INSTANTIATE_TEST_SUITE_P(Readings, SettleWaitTest,
 
 class StartProcedureTest : public testing::Test {
 protected:
+    std::unique_ptr<frmQuote> run() { return StartProcedure(m_fakes.services(), m_runningCopy).run(); }
+
     FakeServices m_fakes;
+    FakeRunningCopyActivator m_runningCopy;
 };
 
-TEST_F(StartProcedureTest, AnotherCopyEndsTheStartBeforeAnythingElse)
+TEST_F(StartProcedureTest, AnotherCopyIsBroughtToTheFrontAndTheStartEnds)
 {
     m_fakes.instanceGuard.setAnotherCopyRunning(true);
     m_fakes.windowFinder.addWindow(StartProcedure::ToolbarTitle);
-    EXPECT_EQ(StartProcedure(m_fakes.services()).run(), nullptr);
+    EXPECT_EQ(run(), nullptr);
+    EXPECT_EQ(m_runningCopy.requests(), QStringList { "Kestrova Aphorel  " }) << "by the main window's caption";
     EXPECT_EQ(m_fakes.windowFinder.queries(), 0);
     EXPECT_EQ(m_fakes.clock.eventRounds(), 0);
     EXPECT_TRUE(m_fakes.messageBoxes.boxes().isEmpty());
@@ -55,8 +60,9 @@ TEST_F(StartProcedureTest, AnotherCopyEndsTheStartBeforeAnythingElse)
 
 TEST_F(StartProcedureTest, WithoutTheToolbarThereIsNoWait)
 {
-    const auto window = StartProcedure(m_fakes.services()).run();
+    const auto window = run();
     ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(m_runningCopy.requests().isEmpty()) << "no other copy to bring forward";
     EXPECT_EQ(m_fakes.windowFinder.queries(), 1);
     EXPECT_EQ(m_fakes.clock.eventRounds(), 0);
     EXPECT_TRUE(window->isVisible());
@@ -68,7 +74,7 @@ TEST_F(StartProcedureTest, WithoutTheToolbarThereIsNoWait)
 TEST_F(StartProcedureTest, TheToolbarDelaysTheWindow)
 {
     m_fakes.windowFinder.addWindow(StartProcedure::ToolbarTitle);
-    const auto window = StartProcedure(m_fakes.services()).run();
+    const auto window = run();
     ASSERT_NE(window, nullptr);
     EXPECT_GE(m_fakes.clock.elapsed(), 2.0 - 1e-9);
     EXPECT_TRUE(window->isVisible());
@@ -77,7 +83,7 @@ TEST_F(StartProcedureTest, TheToolbarDelaysTheWindow)
 TEST_F(StartProcedureTest, AFailedLoadStillPlacesAndShowsTheWindow)
 {
     m_fakes.settingsStore.setValue("Aphorel", "Info", "Random", "yes");
-    const auto window = StartProcedure(m_fakes.services()).run();
+    const auto window = run();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(m_fakes.messageBoxes.boxes().size(), 2);
     EXPECT_TRUE(window->isVisible());

@@ -77,3 +77,30 @@ TEST(XSession, ShowsItsDesktopAsConfigured)
     EXPECT_TRUE(waitUntil([&] { return session.stackingLevel(window) > session.stackingLevel(second); },
                           std::chrono::seconds(5))) << "an activated window goes on top";
 }
+
+TEST(XSession, TopLevelMovesSeesAWindowMapAndMove)
+{
+    XSession session;
+    ASSERT_TRUE(session.isRunning());
+    TopLevelMoves moves(session);
+    session.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("moving probe"),
+                                               QStringLiteral("hello")});
+    const QString window = session.waitForWindow(QStringLiteral("moving probe"));
+    ASSERT_FALSE(window.isEmpty());
+    std::vector<QPoint> places;
+    ASSERT_TRUE(waitUntil([&] { return !(places = moves.placesSinceMapped(window)).empty(); },
+                          std::chrono::seconds(5))) << "the map was not seen";
+    const QPoint shown = places.front();
+    EXPECT_EQ(places.size(), 1U) << "a window that nobody moved stays where it was mapped";
+
+    const QPoint client = session.geometry(window).topLeft();
+    session.tool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), window,
+                                             QString::number(client.x() + 100), QString::number(client.y() + 50)});
+    EXPECT_TRUE(waitUntil([&] { return (places = moves.placesSinceMapped(window)).size() >= 2; },
+                          std::chrono::seconds(5))) << "the move was not seen";
+    // A window manager moves the frame so that the window lands where asked: as far as it did.
+    QPoint moved;
+    EXPECT_TRUE(waitUntil([&] { return (moved = session.geometry(window).topLeft() - client) != QPoint(); },
+                          std::chrono::seconds(5)));
+    EXPECT_EQ(moves.placesSinceMapped(window).back() - shown, moved);
+}

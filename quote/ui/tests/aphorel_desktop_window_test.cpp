@@ -1,0 +1,229 @@
+#include "placement.h"
+#include "xsession.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+using namespace std::chrono_literals;
+
+// Where the viewer's windows appear and which of them comes to the front, on whatever desktop
+// the session runs: a bare server, a window manager, one monitor or several (see
+// add_window_tests). Expectations come from the session's monitors and the frames the window
+// manager draws.
+
+namespace {
+
+const QString mainTitle = QStringLiteral("Kestrova Aphorel  ");
+const QString aboutTitle = QStringLiteral("About Aphorel");
+const QSize mainClientSize(385, 263);
+const QSize aboutClientSize(355, 328);
+const QPoint aboutButton(283 + 44, 204 + 10);
+
+std::string describe(const QRect& rect)
+{
+    std::ostringstream out;
+    out << rect.width() << "x" << rect.height() << "+" << rect.x() << "+" << rect.y();
+    return out.str();
+}
+
+std::string describe(const std::vector<QPoint>& places)
+{
+    std::ostringstream out;
+    for (const QPoint& place : places)
+        out << " (" << place.x() << ", " << place.y() << ")";
+    return out.str();
+}
+
+// The frame's middle within a pixel of the monitor's middle (compared doubled, so half pixels
+// count exactly).
+bool isCentredOn(const QRect& frame, const QRect& monitor)
+{
+    return std::abs(2 * frame.x() + frame.width() - (2 * monitor.x() + monitor.width())) <= 2
+        && std::abs(2 * frame.y() + frame.height() - (2 * monitor.y() + monitor.height())) <= 2;
+}
+
+class AphorelDesktopTest : public testing::Test {
+protected:
+    // Starts the viewer with the pointer on the monitor, near its corner away from the screen's
+    // origin; the main window's id, or empty.
+    QString startWithPointerOn(const QRect& monitor)
+    {
+        const QPoint pointer = monitor.bottomRight() - QPoint(20, 20);
+        m_session.movePointer(pointer.x(), pointer.y());
+        m_program = m_session.start(QStringLiteral(APHOREL_PATH));
+        return m_session.waitForWindow(mainTitle, 30s);
+    }
+    // Waits until the window with its frame is centred on the monitor; answers where it is.
+    QRect waitUntilCentred(const QString& window, QSize clientSize, const QRect& monitor)
+    {
+        QRect frame;
+        waitUntil([&] {
+            frame = m_session.frameGeometry(window);
+            return m_session.geometry(window).size() == clientSize && isCentredOn(frame, monitor);
+        }, 10s);
+        return frame;
+    }
+    void endProgram()
+    {
+        m_program->kill();
+        m_program->waitForFinished(10000);
+        ASSERT_TRUE(m_session.waitForNoWindow(mainTitle, 10s));
+    }
+    QString openAbout(const QString& mainWindow)
+    {
+        const QPoint button = m_session.geometry(mainWindow).topLeft() + aboutButton;
+        m_session.movePointerLikeMouse(button.x(), button.y());
+        m_session.click(1);
+        return m_session.waitForWindow(aboutTitle, 30s);
+    }
+    // Starts another program's window, gives it the focus and waits until it lies above the
+    // windows given.
+    QString coverWith(const QStringList& arguments, const QString& title, const QStringList& covered)
+    {
+        m_session.start(QStringLiteral("xmessage"), arguments);
+        QString cover;
+        waitUntil([&] {
+            for (const QString& window : m_session.findWindows(QRegularExpression::escape(title))) {
+                if (!covered.contains(window))
+                    cover = window;
+            }
+            return !cover.isEmpty();
+        }, 20s);
+        if (cover.isEmpty())
+            return {};
+        m_session.activate(cover);
+        const bool above = waitUntil([&] {
+            for (const QString& window : covered) {
+                if (m_session.stackingLevel(cover) <= m_session.stackingLevel(window))
+                    return false;
+            }
+            return m_session.activeWindow() == cover;
+        }, 10s);
+        return above ? cover : QString();
+    }
+    bool broughtToFront(const QString& window, const QString& cover)
+    {
+        return waitUntil([&] {
+            return m_session.activeWindow() == window
+                && m_session.stackingLevel(window) > m_session.stackingLevel(cover);
+        }, 20s);
+    }
+
+    XSession m_session;
+    QProcess* m_program = nullptr;
+};
+
+}
+
+TEST_F(AphorelDesktopTest, OpensCentredOnThePointersMonitorWithoutAJump)
+{
+    ASSERT_TRUE(m_session.isRunning());
+    for (const QRect& monitor : m_session.monitors()) {
+        SCOPED_TRACE("monitor " + describe(monitor));
+        TopLevelMoves moves(m_session);
+        const QString window = startWithPointerOn(monitor);
+        ASSERT_FALSE(window.isEmpty()) << "no window titled \"Kestrova Aphorel  \"";
+        const QRect frame = waitUntilCentred(window, mainClientSize, monitor);
+        EXPECT_TRUE(isCentredOn(frame, monitor)) << "the frame lies at " << describe(frame);
+        EXPECT_EQ(m_session.geometry(window).size(), mainClientSize);
+        // It showed where it stays: placed with its frame before it was mapped.
+        const std::vector<QPoint> places = moves.placesSinceMapped(window);
+        EXPECT_EQ(places.size(), 1U) << "shown at, then moved to:" << describe(places);
+        endProgram();
+    }
+}
+
+TEST_F(AphorelDesktopTest, TheAboutWindowOpensCentredOnTheMainWindowsMonitor)
+{
+    ASSERT_TRUE(m_session.isRunning());
+    for (const QRect& monitor : m_session.monitors()) {
+        SCOPED_TRACE("monitor " + describe(monitor));
+        const QString mainWindow = startWithPointerOn(monitor);
+        ASSERT_FALSE(mainWindow.isEmpty());
+        ASSERT_TRUE(isCentredOn(waitUntilCentred(mainWindow, mainClientSize, monitor), monitor));
+
+        TopLevelMoves moves(m_session);
+        const QString about = openAbout(mainWindow);
+        ASSERT_FALSE(about.isEmpty()) << "no window titled \"About Aphorel\"";
+        const QRect frame = waitUntilCentred(about, aboutClientSize, monitor);
+        EXPECT_TRUE(isCentredOn(frame, monitor)) << "the frame lies at " << describe(frame);
+        const std::vector<QPoint> places = moves.placesSinceMapped(about);
+        EXPECT_EQ(places.size(), 1U) << "shown at, then moved to:" << describe(places);
+        endProgram();
+    }
+}
+
+TEST_F(AphorelDesktopTest, ASecondStartBringsTheFirstToTheFrontAndNotAStrangerOfTheSameTitle)
+{
+    ASSERT_TRUE(m_session.isRunning());
+    const QString mainWindow = startWithPointerOn(m_session.monitors().front());
+    ASSERT_FALSE(mainWindow.isEmpty());
+    QProcess* first = m_program;
+    // Another program's window with the same title and the same instance name covers it.
+    const QString stranger = coverWith({ QStringLiteral("-name"), QStringLiteral("aphorel"), QStringLiteral("-title"),
+                                         mainTitle, QStringLiteral("a stranger") },
+                                       mainTitle, { mainWindow });
+    ASSERT_FALSE(stranger.isEmpty()) << "the stranger's window did not come over the viewer's";
+
+    QProcess* second = m_session.start(QStringLiteral(APHOREL_PATH));
+    EXPECT_EQ(m_session.waitForExit(second, 20s), std::optional<int>(0));
+    EXPECT_TRUE(broughtToFront(mainWindow, stranger))
+        << "active: " << m_session.activeWindow().toStdString() << ", viewer " << mainWindow.toStdString()
+        << ", stranger " << stranger.toStdString();
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_EQ(m_session.findWindows(mainTitle).size(), 2) << "the viewer's window and the stranger's, no other";
+}
+
+TEST_F(AphorelDesktopTest, ASecondStartBringsTheOpenAboutWindowToTheFront)
+{
+    ASSERT_TRUE(m_session.isRunning());
+    const QString mainWindow = startWithPointerOn(m_session.monitors().front());
+    ASSERT_FALSE(mainWindow.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return m_session.geometry(mainWindow).size() == mainClientSize; }, 10s));
+    const QString about = openAbout(mainWindow);
+    ASSERT_FALSE(about.isEmpty());
+    const QString cover = coverWith({ QStringLiteral("-title"), QStringLiteral("cover"), QStringLiteral("over it all") },
+                                    QStringLiteral("cover"), { mainWindow, about });
+    ASSERT_FALSE(cover.isEmpty()) << "the covering window did not come over the viewer's";
+
+    QProcess* second = m_session.start(QStringLiteral(APHOREL_PATH));
+    EXPECT_EQ(m_session.waitForExit(second, 20s), std::optional<int>(0));
+    // The About window is modal: it, not the main window it blocks, takes the focus.
+    EXPECT_TRUE(broughtToFront(about, cover))
+        << "active: " << m_session.activeWindow().toStdString() << ", About " << about.toStdString()
+        << ", main " << mainWindow.toStdString();
+    EXPECT_GT(m_session.stackingLevel(mainWindow), m_session.stackingLevel(cover)) << "the main window came up too";
+}
+
+TEST_F(AphorelDesktopTest, AWidenedWindowIsPutBackOnItsOwnMonitor)
+{
+    ASSERT_TRUE(m_session.isRunning());
+    if (m_session.windowManager() != WindowManager::None)
+        GTEST_SKIP() << "a window manager keeps a fixed-size window at its size";
+    for (const QRect& monitor : m_session.monitors()) {
+        SCOPED_TRACE("monitor " + describe(monitor));
+        const QString window = startWithPointerOn(monitor);
+        ASSERT_FALSE(window.isEmpty());
+        ASSERT_TRUE(isCentredOn(waitUntilCentred(window, mainClientSize, monitor), monitor));
+        m_session.tool(QStringLiteral("xdotool"), { QStringLiteral("windowsize"), window, QStringLiteral("500"),
+                                                    QStringLiteral("263") });
+        ASSERT_TRUE(waitUntil([&] { return m_session.geometry(window).width() == 500; }, 10s));
+
+        // The pointer over the desktop-coloured margin left of the panel.
+        const QRect widened = m_session.geometry(window);
+        m_session.movePointerLikeMouse(widened.x() + 8, widened.y() + 100);
+        m_session.movePointerLikeMouse(widened.x() + 6, widened.y() + 110);
+        // Back to its size, centred on its monitor by the designed outer size (393 x 290 pixels).
+        const QPoint place = centredPosition(monitor.size() * TwipsPerPixel, QSize(5895, 4350));
+        const QRect expected(monitor.topLeft() + QPoint(twipsToPixels(place.x()), twipsToPixels(place.y())),
+                             mainClientSize);
+        QRect geometry;
+        EXPECT_TRUE(waitUntil([&] { return (geometry = m_session.geometry(window)) == expected; }, 10s))
+            << "at " << describe(geometry) << ", not " << describe(expected);
+        endProgram();
+    }
+}
