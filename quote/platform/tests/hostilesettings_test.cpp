@@ -3,6 +3,7 @@
 // file system, and with a home folder the environment does not name. Every check that touches
 // files runs as an ordinary user in a child process with a deadline, so a hang fails the test
 // rather than stopping the run.
+#include "environmentchange.h"
 #include "failure.h"
 #include "inisettingsstore.h"
 #include "ordinaryuser.h"
@@ -492,29 +493,6 @@ TEST_F(HostileSettings, KillsDuringTogglesThroughALinkLeaveAWholeFile)
 }
 
 namespace {
-
-// Sets environment variables for one test and puts them back afterwards.
-class EnvironmentChange {
-public:
-    void set(const char* name, const QByteArray& value) { remember(name), qputenv(name, value); }
-    void unset(const char* name) { remember(name), qunsetenv(name); }
-    ~EnvironmentChange()
-    {
-        for (const auto& [name, value] : m_saved) {
-            if (value)
-                qputenv(name, *value);
-            else
-                qunsetenv(name);
-        }
-    }
-
-private:
-    void remember(const char* name)
-    {
-        m_saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
-    }
-    std::vector<std::pair<const char*, std::optional<QByteArray>>> m_saved;
-};
 
 QString passwordHome()
 {
