@@ -12,9 +12,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <climits>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,21 +23,6 @@ namespace {
 [[noreturn]] void fail(const QString& what, const QByteArray& path)
 {
     throw Failure(Failure::FileAccess, what.arg(QFile::decodeName(path)));
-}
-
-// Like mkdir -p, with the folders it makes private to the user, as the XDG rules ask.
-void makeFolder(const QByteArray& folder)
-{
-    for (qsizetype slash = folder.indexOf('/', 1); ; slash = folder.indexOf('/', slash + 1)) {
-        const QByteArray part = slash < 0 ? folder : folder.left(slash);
-        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
-            break;
-        if (slash < 0)
-            break;
-    }
-    struct stat status {};
-    if (::stat(folder.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
-        fail(QStringLiteral("Cannot create %1"), folder);
 }
 
 QByteArray realPath(const QByteArray& path)
@@ -89,7 +73,9 @@ void IniSettingsStore::write(const QString& application, const QString& section,
     if (settingsPath.isEmpty())
         throw Failure(Failure::FileAccess, QStringLiteral("No folder for settings"));
     const QByteArray path = QFile::encodeName(settingsPath);
-    makeFolder(QFile::encodeName(QFileInfo(settingsPath).path()));
+    const QByteArray folder = QFile::encodeName(QFileInfo(settingsPath).path());
+    if (!MakeFolderPath(folder))
+        fail(QStringLiteral("Cannot create %1"), folder);
 
     // What the new content replaces: the file itself, or the regular file a link leads to.
     QByteArray target = path;

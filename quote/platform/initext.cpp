@@ -501,7 +501,7 @@ QByteArray IniText::lineEnding() const
     return "\n";
 }
 
-std::optional<QByteArray> IniText::replacingValue(const Line& line, const QByteArray& encoded) const
+QByteArray IniText::replacingValue(const Line& line, const QByteArray& encoded) const
 {
     qsizetype start = line.equals + 1;
     qsizetype end = line.start + line.length;

@@ -45,7 +45,7 @@ private:
     const Line* effectiveLine(const QString& section, const QString& key) const;
     QVariant variantOf(const Line& line) const;
     QByteArray lineEnding() const;
-    std::optional<QByteArray> replacingValue(const Line& line, const QByteArray& encoded) const;
+    QByteArray replacingValue(const Line& line, const QByteArray& encoded) const;
     std::optional<QByteArray> addingToSection(const QString& section, const QByteArray& keyLine) const;
     QByteArray addingSection(const QString& section, const QByteArray& keyLine) const;
 

@@ -15,6 +15,14 @@ namespace {
 
 enum class Attempt { Held, HeldByAnother, Unavailable };
 
+QByteArray hostName()
+{
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0 || host[0] == '\0')
+        return "localhost";
+    return host;
+}
+
 // A folder only this user can change, so that nobody else can make, hold or remove the lock.
 bool isPrivateFolder(const QByteArray& folder)
 {
@@ -23,13 +31,11 @@ bool isPrivateFolder(const QByteArray& folder)
         && (status.st_mode & 077) == 0;
 }
 
-// Makes the folder (and what leads to it) where missing, and puts right the permissions of a
-// folder of ours that someone loosened.
+// Makes the folder where missing, and puts right the permissions of a folder of ours that
+// someone loosened.
 bool makePrivateFolder(const QByteArray& folder)
 {
-    for (qsizetype slash = folder.indexOf('/', 1); slash >= 0; slash = folder.indexOf('/', slash + 1))
-        ::mkdir(folder.left(slash).constData(), 0700);
-    ::mkdir(folder.constData(), 0700);
+    MakeFolderPath(folder);
     struct stat status {};
     if (::lstat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()
         && (status.st_mode & 077) != 0)
@@ -62,10 +68,8 @@ Attempt tryToLock(const QByteArray& path, FileDescriptor& held)
     if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
         return errno == EWOULDBLOCK ? Attempt::HeldByAnother : Attempt::Unavailable;
     // Who holds it, for a person who looks, in the form Qt's own lock files have.
-    char host[256] = {};
-    ::gethostname(host, sizeof host - 1);
     const QByteArray owner = QByteArray::number(::getpid()) + '\n'
-        + QFile::encodeName(QCoreApplication::applicationName()) + '\n' + host + '\n';
+        + QFile::encodeName(QCoreApplication::applicationName()) + '\n' + hostName() + '\n';
     if (::ftruncate(file.get(), 0) == 0) {
         [[maybe_unused]] const ssize_t written = ::pwrite(file.get(), owner.constData(), static_cast<size_t>(owner.size()), 0);
     }
@@ -73,12 +77,10 @@ Attempt tryToLock(const QByteArray& path, FileDescriptor& held)
     return Attempt::Held;
 }
 
+// The host's name as part of a file name.
 QByteArray hostNameForFile()
 {
-    char host[256] = {};
-    if (::gethostname(host, sizeof host - 1) != 0 || host[0] == '\0')
-        return "localhost";
-    QByteArray name(host);
+    QByteArray name = hostName();
     for (char& c : name) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
         if (!plain)

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -72,4 +73,13 @@ QString UserFolders::cacheHome() const
 QString UserFolders::runtimeDir() const
 {
     return absoluteVariable("XDG_RUNTIME_DIR");
+}
+
+bool MakeFolderPath(const QByteArray& folder)
+{
+    for (qsizetype slash = folder.indexOf('/', 1); slash >= 0; slash = folder.indexOf('/', slash + 1))
+        ::mkdir(folder.left(slash).constData(), 0700);
+    ::mkdir(folder.constData(), 0700);
+    struct stat status {};
+    return ::stat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }

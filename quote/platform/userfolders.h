@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -26,3 +27,7 @@ private:
     QProcessEnvironment m_environment;
     QString m_passwordDatabaseHome;
 };
+
+// Makes the folder and those leading to it where missing (mkdir -p), each new one private to
+// the user (mode 0700), as the XDG rules ask. True when the folder is there in the end.
+bool MakeFolderPath(const QByteArray& folder);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -84,6 +86,11 @@ struct HostileRow {
     // What the settings file holds after the click; empty for "still a FIFO".
     QByteArray storedAfter;
 };
+
+void PrintTo(const HostileRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class HostileSettingsWindow : public testing::TestWithParam<HostileRow> {};
 

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -415,6 +417,11 @@ struct PlacingRow {
     bool noHardLinks;
 };
 
+void PrintTo(const PlacingRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class OrderFormPlacing : public OrderFormFaults, public testing::WithParamInterface<PlacingRow> {
 protected:
     void SetUp() override
@@ -572,6 +579,11 @@ struct FolderNameRow {
     QByteArray folder; // one level below the test's folder
     int repeat;        // that many levels, to pass PATH_MAX
 };
+
+void PrintTo(const FolderNameRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class OrderFormUrl : public OrderFormFaults, public testing::WithParamInterface<FolderNameRow> {};
 

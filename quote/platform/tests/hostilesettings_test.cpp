@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QDirIterator>
 
 #include <chrono>
@@ -135,6 +137,11 @@ struct LinkRow {
     std::function<QString(HostileSettings&)> makeTarget;
     bool storable;
 };
+
+void PrintTo(const LinkRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class SettingsLink : public HostileSettings, public testing::WithParamInterface<LinkRow> {};
 
@@ -302,6 +309,11 @@ struct LeftoverLockRow {
     bool needsAnotherUser = false;
 };
 
+void PrintTo(const LeftoverLockRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class LeftoverSettingsLock : public HostileSettings, public testing::WithParamInterface<LeftoverLockRow> {};
 
 }
@@ -397,6 +409,11 @@ struct FileSystemRow {
     const char* options;
     enum class Fault { NoBlocks, NoEntries, ReadOnly } fault;
 };
+
+void PrintTo(const FileSystemRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class SettingsFileSystem : public HostileSettings, public testing::WithParamInterface<FileSystemRow> {};
 
@@ -507,6 +524,11 @@ struct PathRow {
     // "~" stands for the home folder of the password database.
     const char* expected;
 };
+
+void PrintTo(const PathRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class SettingsPath : public testing::TestWithParam<PathRow> {};
 

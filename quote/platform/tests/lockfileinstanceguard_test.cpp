@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <pwd.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -146,6 +148,11 @@ struct RuntimeRow {
     // Sets XDG_RUNTIME_DIR up; false to skip the row where it cannot be made.
     std::function<bool(LockPlace&)> prepare;
 };
+
+void PrintTo(const RuntimeRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class UnusableRuntimeFolder : public LockPlace, public testing::WithParamInterface<RuntimeRow> {};
 
@@ -299,6 +306,11 @@ struct LeftoverRow {
     // both copies start.
     bool lockable;
 };
+
+void PrintTo(const LeftoverRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class LeftoverLock : public testing::TestWithParam<LeftoverRow> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -37,6 +39,11 @@ struct CatchUpCase {
     int todayQuote;
     int lastDay;
 };
+
+void PrintTo(const CatchUpCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class CatchUpTest : public testing::TestWithParam<CatchUpCase> { };
 

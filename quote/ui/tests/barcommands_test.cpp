@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <random>
 #include <string>
 
@@ -114,6 +116,11 @@ struct MidnightCase {
     BarCommand command;
     const char* caption;
 };
+
+void PrintTo(const MidnightCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class MidnightTest : public BarCommandsTest, public testing::WithParamInterface<MidnightCase> { };
 
