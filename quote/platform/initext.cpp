@@ -433,12 +433,12 @@ IniText::IniText(QByteArray bytes)
             }
             parsed.isHeader = true;
             parsed.section = section;
-            if (!m_sections.contains(section))
-                m_sections.append(section);
+            m_sections.append(section);
         }
         m_lines.append(parsed);
     }
     std::sort(m_sections.begin(), m_sections.end());
+    m_sections.erase(std::unique(m_sections.begin(), m_sections.end()), m_sections.end());
 }
 
 const IniText::Line* IniText::effectiveLine(const QString& section, const QString& key) const

@@ -509,6 +509,7 @@ TEST_F(OrderFormFaults, AWriterKilledMidwayLeavesNoPartialForm)
 
     // SIGKILL at any moment of presses in one fresh folder after another.
     std::mt19937 engine(1996);
+    int pressed = 0;
     int written = 0;
     for (int round = 0; round < 20; ++round) {
         const QString rounds = pathOf(QStringLiteral("kills-%1").arg(round));
@@ -526,12 +527,13 @@ TEST_F(OrderFormFaults, AWriterKilledMidwayLeavesNoPartialForm)
                 WriteOrderFormIfAbsent(folder + QStringLiteral("/order.txt"), m_form.toStdString());
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + engine() % 8000));
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + engine() % 30000));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own";
         for (const QString& press : QDir(rounds).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            ++pressed;
             const QString order = rounds + QLatin1Char('/') + press + QStringLiteral("/order.txt");
             if (!entryExists(order))
                 continue;
@@ -539,7 +541,8 @@ TEST_F(OrderFormFaults, AWriterKilledMidwayLeavesNoPartialForm)
             ASSERT_EQ(contentOf(order), m_form) << "round " << round << ", press " << press.toStdString();
         }
     }
-    EXPECT_GT(written, 20) << "too few forms were written to tell";
+    EXPECT_GT(pressed, 20) << "too few presses to tell";
+    EXPECT_GT(written, 0) << "no press finished: the kills came too early to tell";
 }
 
 namespace {

@@ -300,6 +300,39 @@ TEST_F(HostileSettings, AFileBeyondTheSizeLimitIsNotRead)
     EXPECT_TRUE(atLimit.exitedWith(ReadOn)) << atLimit.describe();
 }
 
+// Files at the size limit built to make a reader slow: the read and a toggle still end
+// within their deadline.
+TEST_F(HostileSettings, FilesAtTheSizeLimitAreReadAndToggledWithoutDelay)
+{
+    const auto fill = [](const std::function<QByteArray(int)>& line) {
+        QByteArray content = "[Info]\nRandom=-1\n";
+        for (int index = 0;; ++index) {
+            const QByteArray next = line(index);
+            if (content.size() + next.size() > IniSettingsStore::SizeLimit)
+                return content;
+            content += next;
+        }
+    };
+    const struct {
+        const char* name;
+        QByteArray content;
+    } files[] = {
+        { "a section on every line", fill([](int index) { return "[S" + QByteArray::number(index) + "]\n"; }) },
+        { "the key on every line", fill([](int) { return QByteArray("[Info]\nRandom=-1\n"); }) },
+        { "one endless value", "[Info]\nRandom=" + QByteArray(IniSettingsStore::SizeLimit - 20, '1') },
+        { "escapes without end", "[Info]\nRandom=" + QByteArray(IniSettingsStore::SizeLimit - 20, '\\') },
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        ASSERT_TRUE(writeFile(iniPath(), file.content));
+        handOver();
+        const ChildOutcome read = asUser([&] { return readMode(root()); }, 20s);
+        EXPECT_EQ(read.ending, ChildOutcome::Ending::Exited) << read.describe();
+        const ChildOutcome toggle = asUser([&] { return toggleOn(root()); }, 20s);
+        EXPECT_EQ(toggle.ending, ChildOutcome::Ending::Exited) << toggle.describe();
+    }
+}
+
 namespace {
 
 struct LeftoverLockRow {
