@@ -29,7 +29,9 @@ std::int16_t QuoteSelection::firstTarget() const
 
 std::int16_t QuoteSelection::previousTarget() const
 {
-    return m_currentQuote == 1 || m_currentQuote > m_lastDay ? m_lastDay : static_cast<std::int16_t>(m_currentQuote - 1);
+    if (m_currentQuote == 1 || m_currentQuote > m_lastDay)
+        return m_lastDay;
+    return static_cast<std::int16_t>(m_currentQuote - 1);
 }
 
 std::int16_t QuoteSelection::nextTarget() const

@@ -19,8 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -28,6 +26,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <ostream>
 #include <pwd.h>
 #include <random>
 #include <string_view>

@@ -11,20 +11,18 @@
 #include "userfolders.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-#include <QDirIterator>
-
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <ostream>
 #include <pwd.h>
 #include <random>
 #include <sys/file.h>

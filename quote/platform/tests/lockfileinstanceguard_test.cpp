@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <pwd.h>
 #include <string_view>
 #include <sys/stat.h>

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <random>
 #include <string>
 
@@ -152,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Days, MidnightTest,
                        "Quote for March 14" }),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Weeks of a window left open, the date moving on between commands: no caption ever names a day
+// A window left open for months, the date moving on between commands: no caption ever names a day
 // its month does not have, and ">>" always shows today.
 TEST_F(BarCommandsTest, AWindowOpenForMonthsNeverNamesADayTheMonthDoesNotHave)
 {
