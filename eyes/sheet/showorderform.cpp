@@ -1,10 +1,11 @@
 #include "showorderform.h"
 
+#include "fileurl.h"
 #include "orderform.h"
 #include "orderformfile.h"
 #include "sheetservices.h"
 
-#include <QDir>
+#include <QFile>
 #include <QUrl>
 
 void ShowOrderForm(QWidget* page, const SheetServices& services)
@@ -21,5 +22,11 @@ void ShowOrderForm(QWidget* page, const SheetServices& services)
                                         QStringLiteral("Glowerkin '95"));
         return;
     }
-    services.opener.openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(name)));
+    // The folder as the file system names it: Qt's own idea of it is lost beyond PATH_MAX and
+    // turns a name that is not UTF-8 into one that names nothing.
+    const std::optional<QByteArray> folder = CurrentFolder();
+    if (!folder)
+        return;
+    const QByteArray separator = folder->endsWith('/') ? QByteArray() : QByteArray("/");
+    services.opener.openUrl(FileUrlOf(*folder + separator + QFile::encodeName(name)));
 }

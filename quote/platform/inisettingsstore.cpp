@@ -1,33 +1,44 @@
 #include "inisettingsstore.h"
 
+#include "atomicreplace.h"
 #include "failure.h"
+#include "filewritelock.h"
+#include "initext.h"
+#include "regularfile.h"
+#include "userfolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QSettings>
-#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// QSettings guards a write with <file>.lock, and a writer clearing a stale lock with
-// <lock>.rmlock, and so on. A writer killed between making one of these and writing its process
-// id into it leaves an empty lock that Qt only calls stale after 30 s, and the next toggle would
-// hang that long. Qt holds every lock natively from the moment it makes it, so a lock that
-// nobody holds natively was abandoned: remove it, deepest first.
-void removeAbandonedLocks(const QString& lockPath)
+[[noreturn]] void fail(const QString& what, const QByteArray& path)
 {
-    QStringList chain;
-    for (QString lock = lockPath; QFileInfo::exists(lock); lock += QStringLiteral(".rmlock"))
-        chain.prepend(lock);
-    for (const QString& lock : chain)
-        QLockFile(lock).removeStaleLockFile();
+    throw Failure(Failure::FileAccess, what.arg(QFile::decodeName(path)));
+}
+
+QByteArray realPath(const QByteArray& path)
+{
+    char* resolved = ::realpath(path.constData(), nullptr);
+    if (!resolved)
+        return {};
+    const QByteArray result(resolved);
+    std::free(resolved);
+    return result;
 }
 
 }
 
 IniSettingsStore::IniSettingsStore()
-    : IniSettingsStore(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+    : IniSettingsStore(UserFolders::ofThisProcess().configHome())
 {
 }
 
@@ -38,35 +49,75 @@ IniSettingsStore::IniSettingsStore(QString root)
 
 QString IniSettingsStore::filePath(const QString& application) const
 {
+    if (m_root.isEmpty())
+        return {};
     return QDir(m_root).filePath(application + QLatin1Char('/') + application + QStringLiteral(".ini"));
 }
 
 QString IniSettingsStore::read(const QString& application, const QString& section,
                                const QString& key, const QString& fallback) const
 {
-    const QSettings settings(filePath(application), QSettings::IniFormat);
-    const QVariant value = settings.value(section + QLatin1Char('/') + key);
-    // A stray line elsewhere in a hand-edited file (FormatError) does not make the key unreadable:
-    // QSettings still has every line it understood, and would hand them out without the error
-    // once the file is in its cache.
-    if (settings.status() == QSettings::AccessError || !value.isValid())
+    const QString path = filePath(application);
+    if (path.isEmpty())
         return fallback;
-    // An unquoted comma makes QSettings read a list; the text as written is what counts.
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
+    const RegularFileRead file = ReadRegularFile(QFile::encodeName(path), SizeLimit);
+    if (file.outcome != RegularFileRead::Outcome::Read)
+        return fallback;
+    return IniText(file.content).value(section, key).value_or(fallback);
 }
 
 void IniSettingsStore::write(const QString& application, const QString& section,
                              const QString& key, const QString& value)
 {
-    const QString path = filePath(application);
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        throw Failure(Failure::FileAccess, QStringLiteral("Cannot create %1").arg(QFileInfo(path).path()));
-    removeAbandonedLocks(path + QStringLiteral(".lock"));
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(section + QLatin1Char('/') + key, value);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        throw Failure(Failure::FileAccess, QStringLiteral("Cannot write %1").arg(path));
+    const QString settingsPath = filePath(application);
+    if (settingsPath.isEmpty())
+        throw Failure(Failure::FileAccess, QStringLiteral("No folder for settings"));
+    const QByteArray path = QFile::encodeName(settingsPath);
+    const QByteArray folder = QFile::encodeName(QFileInfo(settingsPath).path());
+    if (!MakeFolderPath(folder))
+        fail(QStringLiteral("Cannot create %1"), folder);
+
+    // What the new content replaces: the file itself, or the regular file a link leads to.
+    QByteArray target = path;
+    std::optional<struct stat> previous;
+    struct stat status {};
+    if (::lstat(path.constData(), &status) == 0) {
+        if (S_ISLNK(status.st_mode)) {
+            target = realPath(path);
+            if (target.isEmpty() || ::stat(target.constData(), &status) != 0)
+                fail(QStringLiteral("%1 leads nowhere"), path);
+        }
+        // Never a device, a FIFO or a folder, whatever a run as the superuser may write.
+        if (!S_ISREG(status.st_mode))
+            fail(QStringLiteral("%1 is not a regular file"), target);
+        if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+            fail(QStringLiteral("%1 may not be written"), target);
+        previous = status;
+    } else if (errno != ENOENT) {
+        fail(QStringLiteral("Cannot look at %1"), path);
+    }
+
+    // Two writers must not both read the old file and each write back its own change. A lock
+    // that cannot be made at all is no writer's, so the write goes on without it.
+    const FileWriteLock lock(target + ".lock", LockPatience);
+    if (lock.state() == FileWriteLock::State::Busy)
+        fail(QStringLiteral("Another program is writing %1"), target);
+    if (lock.state() == FileWriteLock::State::Held)
+        RemoveLeftoverSaves(target);
+
+    QByteArray content;
+    if (previous) {
+        const RegularFileRead file = ReadRegularFile(target, SizeLimit);
+        // A file we cannot read whole cannot be kept whole either.
+        if (file.outcome != RegularFileRead::Outcome::Read)
+            fail(QStringLiteral("Cannot read %1"), target);
+        content = file.content;
+    }
+    const std::optional<QByteArray> edited = IniText(content).withValue(section, key, value);
+    if (!edited)
+        fail(QStringLiteral("%1 cannot hold the setting"), target);
+    if (previous && *edited == content)
+        return;
+    if (!ReplaceAtomically(target, *edited, previous))
+        fail(QStringLiteral("Cannot write %1"), target);
 }

@@ -2,11 +2,24 @@
 
 #include "settingsstore.h"
 
+#include <chrono>
+
 // Settings as INI files, one per application: <root>/<application>/<application>.ini with one
-// group per section. The root is the user's XDG configuration folder unless a test gives one.
+// section per section, in the notation Qt's QSettings reads. The root is the user's
+// configuration folder (XDG_CONFIG_HOME, else ~/.config) unless a test gives one.
+//
+// A write changes the one key's line and keeps every other byte of the file. It replaces the
+// file atomically; where the file is a symbolic link (as dotfile managers make them) the link
+// stays and its target is rewritten, but only when that is a regular file the user may write.
+// Only regular files are read, never more than SizeLimit bytes, and nothing waits for long:
+// reading never blocks, and a write waits at most LockPatience for another writer.
 class IniSettingsStore : public SettingsStore {
 public:
+    static constexpr qint64 SizeLimit = 1024 * 1024;
+    static constexpr std::chrono::milliseconds LockPatience { 1000 };
+
     IniSettingsStore();
+    // An empty root stands for a user without a configuration folder: nothing reads, nothing writes.
     explicit IniSettingsStore(QString root);
 
     QString read(const QString& application, const QString& section, const QString& key,
@@ -14,6 +27,7 @@ public:
     void write(const QString& application, const QString& section, const QString& key,
                const QString& value) override;
 
+    // Empty when there is no configuration folder.
     QString filePath(const QString& application) const;
 
 private:

@@ -1,40 +1,177 @@
 #include "lockfileinstanceguard.h"
 
-#include <QDir>
-#include <QStandardPaths>
+#include "userfolders.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Attempt { Held, HeldByAnother, Unavailable };
+
+QByteArray hostName()
+{
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0 || host[0] == '\0')
+        return "localhost";
+    return host;
+}
+
+// A folder only this user can change, so that nobody else can make, hold or remove the lock.
+bool isPrivateFolder(const QByteArray& folder)
+{
+    struct stat status {};
+    return ::lstat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()
+        && (status.st_mode & 077) == 0;
+}
+
+// Makes the folder where missing, and puts right the permissions of a folder of ours that
+// someone loosened.
+bool makePrivateFolder(const QByteArray& folder)
+{
+    MakeFolderPath(folder);
+    struct stat status {};
+    if (::lstat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()
+        && (status.st_mode & 077) != 0)
+        ::chmod(folder.constData(), 0700);
+    return isPrivateFolder(folder);
+}
+
+// Whether a live process holds the lock at `path`; a missing file, or anything that is not a
+// regular file, is held by nobody.
+bool isHeldByAnother(const QByteArray& path)
+{
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    const FileDescriptor file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    return file.isOpen() && ::flock(file.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+Attempt tryToLock(const QByteArray& path, FileDescriptor& held)
+{
+    // A device or FIFO in the way is not even opened.
+    struct stat status {};
+    if (::lstat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        return Attempt::Unavailable;
+    FileDescriptor file(::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+    if (!file.isOpen())
+        return isHeldByAnother(path) ? Attempt::HeldByAnother : Attempt::Unavailable;
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return Attempt::Unavailable;
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? Attempt::HeldByAnother : Attempt::Unavailable;
+    // Who holds it, for a person who looks, in the form Qt's own lock files have.
+    const QByteArray owner = QByteArray::number(::getpid()) + '\n'
+        + QFile::encodeName(QCoreApplication::applicationName()) + '\n' + hostName() + '\n';
+    if (::ftruncate(file.get(), 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::pwrite(file.get(), owner.constData(), static_cast<size_t>(owner.size()), 0);
+    }
+    held = std::move(file);
+    return Attempt::Held;
+}
+
+// The host's name as part of a file name.
+QByteArray hostNameForFile()
+{
+    QByteArray name = hostName();
+    for (char& c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+        if (!plain)
+            c = '_';
+    }
+    return name;
+}
+
+}
 
 LockFileInstanceGuard::LockFileInstanceGuard(const QString& programName)
-    : LockFileInstanceGuard(AtPath {},
-                            QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
-                                .filePath(programName + QStringLiteral(".lock")))
+    : LockFileInstanceGuard(programName, UserFolders::ofThisProcess())
 {
 }
+
+LockFileInstanceGuard::LockFileInstanceGuard(const QString& programName, const UserFolders& folders)
+{
+    const QByteArray program = QFile::encodeName(programName);
+    const QString runtime = folders.runtimeDir();
+    if (!runtime.isEmpty())
+        m_places.append({ QFile::encodeName(runtime), program + ".lock", Place::Kind::System });
+    const QString cache = folders.cacheHome();
+    if (!cache.isEmpty())
+        m_places.append({ QFile::encodeName(cache) + '/' + program, program + '-' + hostNameForFile() + ".lock",
+                          Place::Kind::OwnMade });
+}
+
+LockFileInstanceGuard::LockFileInstanceGuard(QList<Place> places)
+    : m_places(std::move(places))
+{
+}
+
+LockFileInstanceGuard::~LockFileInstanceGuard() = default;
 
 std::unique_ptr<LockFileInstanceGuard> LockFileInstanceGuard::atPath(const QString& lockPath)
 {
-    return std::unique_ptr<LockFileInstanceGuard>(new LockFileInstanceGuard(AtPath {}, lockPath));
+    const QByteArray path = QFile::encodeName(lockPath);
+    const qsizetype slash = path.lastIndexOf('/');
+    const Place place { slash < 0 ? QByteArray(".") : path.left(slash), path.mid(slash + 1), Place::Kind::AsGiven };
+    return std::unique_ptr<LockFileInstanceGuard>(new LockFileInstanceGuard(QList<Place> { place }));
 }
 
-LockFileInstanceGuard::LockFileInstanceGuard(AtPath, const QString& lockPath)
-    : m_lock(lockPath)
+bool LockFileInstanceGuard::isUsable(const Place& place, Preparation preparation)
 {
-    // Only a dead owner makes a lock stale, never age alone: where the file system has no
-    // native locks, Qt would otherwise hand a live copy's lock over after half a minute.
-    m_lock.setStaleLockTime(0);
+    switch (place.kind) {
+    case Place::Kind::System:
+        return isPrivateFolder(place.folder);
+    case Place::Kind::OwnMade:
+        return preparation == Preparation::MakeWhereMissing ? makePrivateFolder(place.folder)
+                                                            : isPrivateFolder(place.folder);
+    case Place::Kind::AsGiven:
+        return true;
+    }
+    return false;
 }
 
 bool LockFileInstanceGuard::isAnotherCopyRunning()
 {
-    if (!m_decided) {
-        m_decided = true;
-        // tryLock removes a lock whose owner has died before it takes its own. When the lock
-        // cannot be made at all (no runtime folder) we rather start than refuse to.
-        m_anotherCopy = !m_lock.tryLock(0) && m_lock.error() == QLockFile::LockFailedError;
-        // A copy killed between making the lock file and writing its process id into it leaves
-        // a lock that names no owner, which Qt never calls stale. A live copy holds its lock
-        // natively from the start, so a lock nobody holds natively is taken over.
-        if (m_anotherCopy && m_lock.removeStaleLockFile())
-            m_anotherCopy = !m_lock.tryLock(0) && m_lock.error() == QLockFile::LockFailedError;
+    if (m_decided)
+        return m_anotherCopy;
+    m_decided = true;
+    for (qsizetype index = 0; index < m_places.size(); ++index) {
+        const Place& place = m_places[index];
+        if (!isUsable(place, Preparation::MakeWhereMissing))
+            continue;
+        const Attempt attempt = tryToLock(place.path(), m_lock);
+        if (attempt == Attempt::HeldByAnother) {
+            m_anotherCopy = true;
+            return true;
+        }
+        if (attempt == Attempt::Held) {
+            m_heldPlace = index;
+            break;
+        }
+    }
+    // A copy that started while an earlier place was unusable (a full runtime folder, say)
+    // holds its lock further down the list.
+    for (qsizetype index = 0; index < m_places.size(); ++index) {
+        const Place& place = m_places[index];
+        if (index != m_heldPlace && isUsable(place, Preparation::LookOnly) && isHeldByAnother(place.path())) {
+            m_lock.reset();
+            m_heldPlace = -1;
+            m_anotherCopy = true;
+        }
     }
     return m_anotherCopy;
+}
+
+QString LockFileInstanceGuard::heldLockPath() const
+{
+    if (m_heldPlace < 0)
+        return {};
+    return QFile::decodeName(m_places[m_heldPlace].path());
 }

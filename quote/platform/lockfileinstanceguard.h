@@ -1,28 +1,57 @@
 #pragma once
 
+#include "filedescriptor.h"
 #include "instanceguard.h"
 
-#include <QLockFile>
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <memory>
 
-// A per-user lock file in the runtime folder, held for as long as this object lives. A lock
-// left behind by a copy that crashed is recognised by its dead process id and taken over.
+class UserFolders;
+
+// A per-user lock file, held with flock() for as long as this object lives. The kernel lets go
+// of it when the process ends however it ends, so a copy that crashed or was killed never keeps
+// the next one from starting.
+//
+// The lock lives only in a folder private to the user: the runtime folder (XDG_RUNTIME_DIR)
+// where that is usable, else "<cache folder>/<program>", made with mode 0700, where the lock's
+// name carries the host's, since a home folder may be shared between machines. A lock that
+// cannot be made in one folder is made in the next; where none can be made the program starts
+// anyway, since two copies are better than none.
 class LockFileInstanceGuard : public InstanceGuard {
 public:
-    // The lock named after the program in the user's runtime folder.
     explicit LockFileInstanceGuard(const QString& programName);
+    LockFileInstanceGuard(const QString& programName, const UserFolders& folders);
+    ~LockFileInstanceGuard() override;
     // A lock at an explicit path, for tests.
     static std::unique_ptr<LockFileInstanceGuard> atPath(const QString& lockPath);
 
     bool isAnotherCopyRunning() override;
 
-private:
-    struct AtPath { };
-    LockFileInstanceGuard(AtPath, const QString& lockPath);
+    // Where this copy holds its lock, once asked; empty when it holds none.
+    QString heldLockPath() const;
 
-    QLockFile m_lock;
+private:
+    struct Place {
+        enum class Kind {
+            System,  // used only when it is private already
+            OwnMade, // made when needed, its permissions put right
+            AsGiven, // a test's folder, taken as it is
+        };
+        QByteArray folder;
+        QByteArray name;
+        Kind kind;
+        QByteArray path() const { return folder + '/' + name; }
+    };
+    explicit LockFileInstanceGuard(QList<Place> places);
+    enum class Preparation { MakeWhereMissing, LookOnly };
+    static bool isUsable(const Place& place, Preparation preparation);
+
+    QList<Place> m_places;
+    FileDescriptor m_lock;
+    qsizetype m_heldPlace = -1;
     bool m_decided = false;
     bool m_anotherCopy = false;
 };

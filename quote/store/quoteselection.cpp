@@ -11,6 +11,15 @@ void QuoteSelection::startOn(CalendarDate today)
 {
     m_lastDay = QuoteCalendar::FindLastDay(today.year, today.month);
     m_todayQuote = static_cast<std::int16_t>(today.day);
+    m_selectedOn = today;
+}
+
+bool QuoteSelection::catchUpWith(CalendarDate today)
+{
+    if (!(m_selectedOn < today))
+        return false;
+    startOn(today);
+    return true;
 }
 
 std::int16_t QuoteSelection::firstTarget() const
@@ -20,7 +29,9 @@ std::int16_t QuoteSelection::firstTarget() const
 
 std::int16_t QuoteSelection::previousTarget() const
 {
-    return m_currentQuote == 1 ? m_lastDay : static_cast<std::int16_t>(m_currentQuote - 1);
+    if (m_currentQuote == 1 || m_currentQuote > m_lastDay)
+        return m_lastDay;
+    return static_cast<std::int16_t>(m_currentQuote - 1);
 }
 
 std::int16_t QuoteSelection::nextTarget() const

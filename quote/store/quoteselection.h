@@ -9,6 +9,8 @@ struct CalendarDate {
     int year = 0;
     int month = 0; // 1 to 12
     int day = 0;   // 1 to 31
+
+    auto operator<=>(const CalendarDate&) const = default;
 };
 
 // Which quotation the viewer shows: today's number, the month's length, the number on show,
@@ -18,8 +20,12 @@ struct CalendarDate {
 // value come in as arguments, and showing the texts is the window's job.
 class QuoteSelection {
 public:
-    // Taken once when the window loads; a date change later does not move them.
+    // Taken when the window loads, and again by catchUpWith() once the date has moved on.
     void startOn(CalendarDate today);
+    // A window left open past midnight: when `today` is later than the date the selection was
+    // made on, today's number and the month's length are taken anew. An earlier date (a clock
+    // set back) changes nothing. Returns whether they were taken anew.
+    bool catchUpWith(CalendarDate today);
 
     std::int16_t CurrentQuote() const { return m_currentQuote; }
     std::int16_t TodayQuote() const { return m_todayQuote; }
@@ -32,6 +38,9 @@ public:
     void setCurrentQuote(std::int16_t number) { m_currentQuote = number; }
 
     std::int16_t firstTarget() const;
+    // The month's last day from 1, and from anything beyond the month's length (left by the
+    // month before, or by a random pick of 29 or 30 in a short month), so that stepping back
+    // never names a day the month does not have.
     std::int16_t previousTarget() const;
     // Wraps to 1 from the month's last day and from anything beyond it, which a random pick of
     // 29 or 30 in a short month leaves behind when random mode is switched off.
@@ -52,4 +61,5 @@ private:
     std::int16_t m_todayQuote = 0;
     std::int16_t m_lastDay = 0;
     std::int16_t m_randomMode = 0;
+    CalendarDate m_selectedOn;
 };

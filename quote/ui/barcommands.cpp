@@ -33,15 +33,19 @@ void BarCommands::run(BarCommand command)
         copy();
         break;
     case BarCommand::First:
+        m_window.catchUpWithDate();
         tryStep([&] { m_window.LoadQuote(selection.firstTarget()); });
         break;
     case BarCommand::Previous:
+        m_window.catchUpWithDate();
         tryStep([&] { m_window.LoadQuote(selection.previousTarget()); });
         break;
     case BarCommand::Next:
+        m_window.catchUpWithDate();
         tryStep([&] { m_window.LoadQuote(selection.nextTarget()); });
         break;
     case BarCommand::Today:
+        m_window.catchUpWithDate();
         tryStep([&] { m_window.LoadQuote(selection.todayTarget()); });
         break;
     case BarCommand::Help:

@@ -298,8 +298,17 @@ void frmQuote::hoverButton(int index)
     });
 }
 
+void frmQuote::catchUpWithDate()
+{
+    tryStep([this] {
+        const QDate today = m_services.calendar.today();
+        m_selection.catchUpWith({ today.year(), today.month(), today.day() });
+    });
+}
+
 void frmQuote::toggleRandomMode()
 {
+    catchUpWithDate();
     if (m_selection.isRandom()) {
         tryStep([this] { m_selection.setRandom(false); });
         tryStep([this] { LoadQuote(m_selection.CurrentQuote()); });

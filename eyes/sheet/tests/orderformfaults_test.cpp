@@ -5,6 +5,8 @@
 #include "desktopopener.h"
 #include "messageboxshower.h"
 #include "orderform.h"
+#include "orderformfile.h"
+#include "ordinaryuser.h"
 #include "sheetservices.h"
 #include "showorderform.h"
 
@@ -18,15 +20,22 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <ostream>
 #include <pwd.h>
+#include <random>
 #include <string_view>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -370,3 +379,262 @@ TEST_F(OrderFormFaults, FolderWithoutWritePermissionShowsTheBox)
     EXPECT_FALSE(entryExists(folder + QStringLiteral("/order.txt")));
     ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
+
+namespace {
+
+// The placing calls the writer makes, to play a file system that lacks them.
+bool renameWithoutReplacingUnsupported = false;
+bool hardLinksUnsupported = false;
+int hardLinksMade = 0;
+
+}
+
+extern "C" int renameat2(int oldFolder, const char* oldPath, int newFolder, const char* newPath, unsigned flags) noexcept
+{
+    if (renameWithoutReplacingUnsupported && (flags & RENAME_NOREPLACE)) {
+        errno = EINVAL;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_renameat2, oldFolder, oldPath, newFolder, newPath, flags));
+}
+
+extern "C" int link(const char* from, const char* to) noexcept
+{
+    ++hardLinksMade;
+    if (hardLinksUnsupported) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
+}
+
+namespace {
+
+struct PlacingRow {
+    const char* name;
+    bool noRenameWithoutReplacing;
+    bool noHardLinks;
+};
+
+void PrintTo(const PlacingRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class OrderFormPlacing : public OrderFormFaults, public testing::WithParamInterface<PlacingRow> {
+protected:
+    void SetUp() override
+    {
+        OrderFormFaults::SetUp();
+        renameWithoutReplacingUnsupported = GetParam().noRenameWithoutReplacing;
+        hardLinksUnsupported = GetParam().noHardLinks;
+        hardLinksMade = 0;
+    }
+    void TearDown() override
+    {
+        renameWithoutReplacingUnsupported = false;
+        hardLinksUnsupported = false;
+        afterOrderFormFoundAbsent = nullptr;
+    }
+};
+
+}
+
+// On every file system, whichever way the form gets its name: the whole form, nothing left
+// beside it, and an entry that appears meanwhile is kept.
+TEST_P(OrderFormPlacing, WritesTheWholeFormAndNeverReplacesAnEntry)
+{
+    const Press fresh = pressIn(m_directory.path());
+    EXPECT_TRUE(fresh.shown.isEmpty());
+    EXPECT_EQ(contentOf(orderPath()), m_form);
+    EXPECT_EQ(QDir(m_directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "order.txt" });
+    EXPECT_EQ(hardLinksMade > 0, GetParam().noRenameWithoutReplacing) << "the way this row stands for was not taken";
+
+    ASSERT_TRUE(QFile::remove(orderPath()));
+    afterOrderFormFoundAbsent = [&] { ASSERT_TRUE(writeFile(orderPath(), "their order")); };
+    const Press raced = pressIn(m_directory.path());
+    EXPECT_TRUE(raced.shown.isEmpty());
+    EXPECT_EQ(raced.opened, opening(orderPath()));
+    EXPECT_EQ(contentOf(orderPath()), QByteArray("their order"));
+    EXPECT_EQ(QDir(m_directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "order.txt" });
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, OrderFormPlacing, testing::Values(
+    PlacingRow { "RenameWithoutReplacing", false, false },
+    PlacingRow { "HardLinkOnly", true, false },
+    PlacingRow { "NeitherWay", true, true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// "order.txt.<random>.part": what a killed writer may leave, named for what it is.
+bool isLeftoverPart(const QString& name)
+{
+    return name.startsWith(QStringLiteral("order.txt.")) && name.endsWith(QStringLiteral(".part"));
+}
+
+}
+
+// A copy killed in the middle of the write, by a file-size limit (SIGXFSZ) or by SIGKILL: no
+// half-written or empty order.txt, which every later press would open and never repair. As
+// an ordinary user.
+TEST_F(OrderFormFaults, AWriterKilledMidwayLeavesNoPartialForm)
+{
+    const auto user = OrdinaryUser::find();
+    if (!user)
+        GTEST_SKIP() << "running as the superuser and there is no user \"nobody\" to run as";
+    ASSERT_TRUE(OrdinaryUser::letThrough(m_directory.path()));
+    ASSERT_TRUE(user->handOver(m_directory.path()));
+
+    // The file-size limit's signal ends the writer after 100 bytes.
+    const ChildOutcome limited = user->run([&] {
+        const rlimit limit { 100, 100 };
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 1;
+        pressIn(m_directory.path());
+        return 0;
+    });
+    ASSERT_EQ(limited.ending, ChildOutcome::Ending::Killed) << limited.describe();
+    EXPECT_EQ(limited.signal, SIGXFSZ);
+    EXPECT_FALSE(entryExists(orderPath())) << "a partial form of " << QFileInfo(orderPath()).size() << " bytes";
+    const QStringList left = QDir(m_directory.path()).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(isLeftoverPart(left.front())) << left.front().toStdString();
+    // The next press writes the whole form and opens it.
+    const Press next = pressIn(m_directory.path());
+    EXPECT_TRUE(next.shown.isEmpty());
+    EXPECT_EQ(next.opened, opening(orderPath()));
+    EXPECT_EQ(contentOf(orderPath()), m_form);
+
+    // SIGKILL at any moment of presses in one fresh folder after another.
+    std::mt19937 engine(1996);
+    int pressed = 0;
+    int written = 0;
+    for (int round = 0; round < 20; ++round) {
+        const QString rounds = pathOf(QStringLiteral("kills-%1").arg(round));
+        ASSERT_TRUE(QDir().mkpath(rounds));
+        ASSERT_TRUE(user->handOver(rounds));
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            if (!user->become())
+                ::_exit(1);
+            for (int press = 0;; ++press) {
+                const QString folder = rounds + QStringLiteral("/%1").arg(press);
+                if (::mkdir(QFile::encodeName(folder).constData(), 0755) != 0)
+                    ::_exit(2);
+                WriteOrderFormIfAbsent(folder + QStringLiteral("/order.txt"), m_form.toStdString());
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + engine() % 30000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own";
+        for (const QString& press : QDir(rounds).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            ++pressed;
+            const QString order = rounds + QLatin1Char('/') + press + QStringLiteral("/order.txt");
+            if (!entryExists(order))
+                continue;
+            ++written;
+            ASSERT_EQ(contentOf(order), m_form) << "round " << round << ", press " << press.toStdString();
+        }
+    }
+    EXPECT_GT(pressed, 20) << "too few presses to tell";
+    EXPECT_GT(written, 0) << "no press finished: the kills came too early to tell";
+}
+
+namespace {
+
+// Removes a tree deeper than PATH_MAX, which QDir cannot, one folder at a time.
+void removeTree(int parent, const char* name)
+{
+    const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder >= 0) {
+        if (DIR* entries = ::fdopendir(folder)) {
+            QList<QByteArray> names;
+            while (const dirent* entry = ::readdir(entries)) {
+                const QByteArray entryName(entry->d_name);
+                if (entryName != "." && entryName != "..")
+                    names.append(entryName);
+            }
+            for (const QByteArray& entryName : names) {
+                if (::unlinkat(::dirfd(entries), entryName.constData(), 0) != 0)
+                    removeTree(::dirfd(entries), entryName.constData());
+            }
+            ::closedir(entries);
+        } else {
+            ::close(folder);
+        }
+    }
+    ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+// The decoded bytes of a file URL's path.
+QByteArray pathBytesOf(const QUrl& url)
+{
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+}
+
+struct FolderNameRow {
+    const char* name;
+    QByteArray folder; // one level below the test's folder
+    int repeat;        // that many levels, to pass PATH_MAX
+};
+
+void PrintTo(const FolderNameRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class OrderFormUrl : public OrderFormFaults, public testing::WithParamInterface<FolderNameRow> {};
+
+}
+
+// The desktop opener is handed a URL that names the file written, whatever the folder is
+// called: "file:///order.txt" came out for a working folder longer than PATH_MAX, and a name
+// that is not UTF-8 ("caf\xe9") turned into one with U+FFFD, which names nothing.
+TEST_P(OrderFormUrl, NamesTheFileThatWasWritten)
+{
+    const FolderNameRow& row = GetParam();
+    const QByteArray top = QFile::encodeName(m_directory.path());
+    const QString previous = QDir::currentPath();
+    ASSERT_EQ(::chdir(top.constData()), 0);
+    QByteArray expected = top;
+    for (int level = 0; level < row.repeat; ++level) {
+        ASSERT_EQ(::mkdir(row.folder.constData(), 0755), 0);
+        ASSERT_EQ(::chdir(row.folder.constData()), 0);
+        expected += '/' + row.folder;
+    }
+    expected += "/order.txt";
+    RecordingOpener opener;
+    RecordingMessageBox messageBox;
+    ShowOrderForm(nullptr, SheetServices { [] {}, opener, messageBox });
+    struct stat written {};
+    const bool wasWritten = ::stat("order.txt", &written) == 0;
+    QDir::setCurrent(previous);
+
+    EXPECT_TRUE(wasWritten);
+    EXPECT_TRUE(messageBox.m_shown.isEmpty());
+    ASSERT_EQ(opener.m_opened.size(), 1);
+    const QUrl url = opener.m_opened.front();
+    EXPECT_TRUE(url.isValid()) << url.errorString().toStdString();
+    EXPECT_EQ(url.scheme(), QStringLiteral("file"));
+    EXPECT_EQ(pathBytesOf(url), expected) << url.toEncoded().toStdString();
+    // What the desktop's opener receives, decoded as xdg-open does, is that very file.
+    EXPECT_EQ(pathBytesOf(QUrl::fromEncoded(url.toEncoded())), expected);
+    if (expected.size() < PATH_MAX) {
+        struct stat named {};
+        ASSERT_EQ(::stat(expected.constData(), &named), 0);
+        EXPECT_EQ(named.st_ino, written.st_ino);
+    }
+    removeTree(AT_FDCWD, (top + '/' + row.folder).constData());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, OrderFormUrl, testing::Values(
+    FolderNameRow { "Plain", "orders", 1 },
+    FolderNameRow { "Utf8", "caf\xc3\xa9", 1 },
+    FolderNameRow { "Latin1", "caf\xe9", 1 },
+    FolderNameRow { "UrlCharacters", "100% sure #1 ?a=b&c", 1 },
+    FolderNameRow { "LongerThanPathMax", QByteArray(200, 'd'), 25 }),
+    [](const auto& info) { return std::string(info.param.name); });

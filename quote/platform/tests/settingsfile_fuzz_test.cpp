@@ -275,6 +275,8 @@ TEST_F(SettingsFile, UnreadableFileReadsAsNoSettingAndAToggleStoresTheNewMode)
         }
     });
     ASSERT_TRUE(writeAnswer == WriteDone || writeAnswer == WriteFailed) << "child ended with " << *writeAnswer;
+    // Readable again for the check, also where the test itself runs as that ordinary user.
+    ::chmod(QFile::encodeName(root + QStringLiteral("/Aphorel/Aphorel.ini")).constData(), 0600);
     const QByteArray after = contentOf(root + QStringLiteral("/Aphorel/Aphorel.ini"));
     if (*writeAnswer == WriteDone)
         EXPECT_EQ(after, QByteArray("[Info]\nRandom=0\n"));

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -28,6 +29,46 @@ TEST(QuoteSelection, StartTakesTodayAndTheMonthLength)
     EXPECT_EQ(selection.TodayQuote(), 14);
     EXPECT_EQ(selection.LastDay(), 29);
 }
+
+struct CatchUpCase {
+    const char* name;
+    CalendarDate startedOn;
+    CalendarDate today;
+    bool taken;
+    int todayQuote;
+    int lastDay;
+};
+
+void PrintTo(const CatchUpCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class CatchUpTest : public testing::TestWithParam<CatchUpCase> { };
+
+TEST_P(CatchUpTest, TakesALaterDateOnly)
+{
+    const CatchUpCase& row = GetParam();
+    QuoteSelection selection = startedOn(row.startedOn, 7);
+    EXPECT_EQ(selection.catchUpWith(row.today), row.taken);
+    EXPECT_EQ(selection.TodayQuote(), row.todayQuote);
+    EXPECT_EQ(selection.LastDay(), row.lastDay);
+    EXPECT_EQ(selection.CurrentQuote(), 7) << "the quotation on show is the window's business";
+    EXPECT_FALSE(selection.catchUpWith(row.today)) << "the same date twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, CatchUpTest,
+    testing::Values(CatchUpCase { "SameDay", { 2025, 3, 14 }, { 2025, 3, 14 }, false, 14, 31 },
+                    CatchUpCase { "NextDay", { 2025, 3, 14 }, { 2025, 3, 15 }, true, 15, 31 },
+                    CatchUpCase { "IntoFebruary", { 2025, 1, 31 }, { 2025, 2, 1 }, true, 1, 28 },
+                    CatchUpCase { "AfterLeapDay", { 2024, 2, 29 }, { 2024, 3, 1 }, true, 1, 31 },
+                    CatchUpCase { "IntoALeapFebruary", { 2024, 1, 31 }, { 2024, 2, 1 }, true, 1, 29 },
+                    CatchUpCase { "NewYear", { 2024, 12, 31 }, { 2025, 1, 1 }, true, 1, 31 },
+                    CatchUpCase { "MonthsLater", { 2025, 1, 20 }, { 2025, 4, 3 }, true, 3, 30 },
+                    // A clock set back is no new day.
+                    CatchUpCase { "DayBefore", { 2025, 3, 14 }, { 2025, 3, 13 }, false, 14, 31 },
+                    CatchUpCase { "YearBefore", { 2025, 1, 1 }, { 2024, 12, 31 }, false, 1, 31 }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct NavigationCase {
     const char* name;
@@ -60,8 +101,11 @@ INSTANTIATE_TEST_SUITE_P(Days, NavigationTest,
         NavigationCase { "MidMonth", { 2025, 3, 14 }, 14, 1, 13, 15, 14 },
         NavigationCase { "LeapFebruaryEnd", { 2024, 2, 3 }, 29, 1, 28, 1, 3 },
         NavigationCase { "CommonFebruaryEnd", { 2023, 2, 3 }, 28, 1, 27, 1, 3 },
-        // Left behind by a random pick of 30 in February when random mode went off.
-        NavigationCase { "BeyondTheMonthWraps", { 2023, 2, 3 }, 30, 1, 29, 1, 3 }),
+        // Left behind by a random pick of 30 in February when random mode went off, or by the
+        // month before when the date moved on: back to the month's last day, never to a day
+        // the month does not have.
+        NavigationCase { "BeyondTheMonthWraps", { 2023, 2, 3 }, 30, 1, 28, 1, 3 },
+        NavigationCase { "FarBeyondTheMonth", { 2024, 2, 3 }, 31, 1, 29, 1, 3 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PickCase {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <random>
 #include <string>
 
 namespace {
@@ -104,6 +106,85 @@ TEST_F(BarCommandsTest, InRandomModeNavigationShowsPicksUnderRandomQuotes)
     }
     clickButton(BarCommand::Copy);
     EXPECT_TRUE(m_fakes.clipboard.text().startsWith("Books\r\n\r\nI cannot live without books.")) << "the pick on show";
+}
+
+struct MidnightCase {
+    const char* name;
+    QDate loadedOn;
+    QDate commandOn;
+    BarCommand command;
+    const char* caption;
+};
+
+void PrintTo(const MidnightCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class MidnightTest : public BarCommandsTest, public testing::WithParamInterface<MidnightCase> { };
+
+// A window left open across midnight: a navigation command on a later day first takes today's
+// number and the month's length anew, so ">>" shows today and no caption names a day that the
+// month does not have ("Quote for February 31" on February 1, "March 29" on March 1).
+TEST_P(MidnightTest, ACommandOnALaterDayTakesTheNewDate)
+{
+    const MidnightCase& row = GetParam();
+    loadOn(row.loadedOn);
+    m_fakes.calendar.setToday(row.commandOn);
+    clickButton(row.command);
+    EXPECT_EQ(m_window->TheDate()->text().toStdString(), row.caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, MidnightTest,
+    testing::Values(
+        MidnightCase { "TodayIntoFebruary", { 2025, 1, 31 }, { 2025, 2, 1 }, BarCommand::Today, "Quote for February 1" },
+        MidnightCase { "TodayAfterLeapDay", { 2024, 2, 29 }, { 2024, 3, 1 }, BarCommand::Today, "Quote for March 1" },
+        MidnightCase { "TodayNextDay", { 2025, 3, 14 }, { 2025, 3, 15 }, BarCommand::Today, "Quote for March 15" },
+        MidnightCase { "TodayNewYear", { 2024, 12, 31 }, { 2025, 1, 1 }, BarCommand::Today, "Quote for January 1" },
+        MidnightCase { "PreviousIntoFebruary", { 2025, 1, 31 }, { 2025, 2, 1 }, BarCommand::Previous, "Quote for February 28" },
+        MidnightCase { "PreviousIntoApril", { 2025, 3, 31 }, { 2025, 4, 2 }, BarCommand::Previous, "Quote for April 30" },
+        MidnightCase { "NextIntoFebruary", { 2025, 1, 30 }, { 2025, 2, 1 }, BarCommand::Next, "Quote for February 1" },
+        MidnightCase { "NextIntoALeapFebruary", { 2024, 1, 29 }, { 2024, 2, 1 }, BarCommand::Next, "Quote for February 1" },
+        MidnightCase { "FirstIntoFebruary", { 2025, 1, 31 }, { 2025, 2, 1 }, BarCommand::First, "Quote for February 1" },
+        // A clock set back is no new day: today stays the day the window loaded on.
+        MidnightCase { "TodayAfterTheClockWentBack", { 2025, 3, 14 }, { 2025, 3, 13 }, BarCommand::Today,
+                       "Quote for March 14" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A window left open for months, the date moving on between commands: no caption ever names a day
+// its month does not have, and ">>" always shows today.
+TEST_F(BarCommandsTest, AWindowOpenForMonthsNeverNamesADayTheMonthDoesNotHave)
+{
+    QDate today(2023, 12, 20);
+    loadOn(today);
+    const BarCommand commands[] = { BarCommand::First, BarCommand::Previous, BarCommand::Next, BarCommand::Today };
+    std::mt19937 engine(29);
+    for (int step = 0; step < 2000; ++step) {
+        today = today.addDays(engine() % 3 == 0 ? 1 : 0);
+        m_fakes.calendar.setToday(today);
+        const BarCommand command = commands[engine() % std::size(commands)];
+        m_commands->run(command);
+        const QString caption = m_window->TheDate()->text();
+        const int day = caption.section(QLatin1Char(' '), -1).toInt();
+        ASSERT_TRUE(day >= 1 && day <= today.daysInMonth())
+            << today.toString(Qt::ISODate).toStdString() << ": " << caption.toStdString();
+        ASSERT_TRUE(caption.startsWith(QStringLiteral("Quote for ") + m_fakes.calendar.monthName(today.month())));
+        if (command == BarCommand::Today) {
+            ASSERT_EQ(day, today.day()) << today.toString(Qt::ISODate).toStdString();
+        }
+    }
+    EXPECT_GE(today, QDate(2024, 6, 1)) << "the walk did not cross enough month ends";
+}
+
+// The random-mode toggle on a later day takes the new date too, for the commands that follow.
+TEST_F(BarCommandsTest, TheToggleOnALaterDayTakesTheNewDate)
+{
+    loadOn({ 2025, 1, 31 });
+    m_fakes.calendar.setToday({ 2025, 2, 1 });
+    QTest::mouseClick(m_window->TheDate(), Qt::LeftButton, {}, QPoint(20, 5));
+    EXPECT_EQ(m_window->TheDate()->text().toStdString(), "Random Quotes");
+    EXPECT_EQ(m_window->selection().TodayQuote(), 1);
+    EXPECT_EQ(m_window->selection().LastDay(), 28);
 }
 
 TEST_F(BarCommandsTest, AnyMouseButtonRunsTheCommand)

@@ -138,7 +138,9 @@ INSTANTIATE_TEST_SUITE_P(Numbers, LoadQuoteTest,
                     LoadCase { "LeapDayNumber", { 2024, 5, 1 }, 60, nullptr, "Quote for May 29" }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(frmQuoteTest, AWindowLeftOpenOverMonthEndKeepsItsDayButNamesTheNewMonth)
+// LoadQuote itself leaves the selection alone (the commands catch up with the date first) and
+// takes the month's name from the date of the moment.
+TEST_F(frmQuoteTest, LoadQuoteKeepsTheSelectionButNamesTheNewMonth)
 {
     frmQuote& window = loadedOn({ 2025, 1, 31 });
     m_fakes.calendar.setToday({ 2025, 2, 1 });

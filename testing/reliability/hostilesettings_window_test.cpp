@@ -1,0 +1,158 @@
+// The real viewer, run as an ordinary user, with its settings file or the writer's lock turned
+// hostile: a FIFO in place of the file once hung the start in open(), and a lock the program
+// could not remove froze the window at the first click on the date caption, Close included.
+// The window must come up, take the click and close.
+#include "ordinaryuser.h"
+#include "xsession.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <ostream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString mainTitle = QStringLiteral("Kestrova Aphorel  ");
+const QByteArray storedOff = "; mine\n[Info]\nRandom=0\n";
+const QByteArray storedOn = "; mine\n[Info]\nRandom=-1\n";
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// A process of the user's that holds the writer's lock, as another writer in the middle of its
+// write would, until the test ends.
+class LockHolder {
+public:
+    LockHolder(const QString& lock, const OrdinaryUser& user)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            const int descriptor = user.become() ? ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT, 0600) : -1;
+            const char answer = descriptor >= 0 && ::flock(descriptor, LOCK_EX) == 0 ? 'y' : 'n';
+            [[maybe_unused]] const auto written = ::write(ready[1], &answer, 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char answer = 'n';
+        [[maybe_unused]] const auto got = ::read(ready[0], &answer, 1);
+        m_holding = answer == 'y';
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~LockHolder()
+    {
+        if (m_child > 0) {
+            ::kill(m_child, SIGKILL);
+            ::waitpid(m_child, nullptr, 0);
+        }
+    }
+    bool isHolding() const { return m_holding; }
+
+private:
+    pid_t m_child = -1;
+    bool m_holding = false;
+};
+
+struct HostileRow {
+    const char* name;
+    std::function<void(const QString& settings)> make;
+    bool holdTheLock;
+    // What the settings file holds after the click; empty for "still a FIFO".
+    QByteArray storedAfter;
+};
+
+void PrintTo(const HostileRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class HostileSettingsWindow : public testing::TestWithParam<HostileRow> {};
+
+}
+
+TEST_P(HostileSettingsWindow, TheWindowComesUpTakesTheClickAndCloses)
+{
+    const HostileRow& row = GetParam();
+    const auto user = OrdinaryUser::find();
+    if (!user)
+        GTEST_SKIP() << "running as the superuser and there is no user \"nobody\" to run as";
+    XSession session;
+    ASSERT_TRUE(session.isRunning());
+    const QString settings = session.configDir() + QStringLiteral("/Aphorel/Aphorel.ini");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
+    row.make(settings);
+    ASSERT_TRUE(OrdinaryUser::letThrough(session.homeDir()));
+    ASSERT_TRUE(user->handOverTree(session.homeDir()));
+    std::optional<LockHolder> holder;
+    if (row.holdTheLock) {
+        holder.emplace(settings + QStringLiteral(".lock"), *user);
+        ASSERT_TRUE(holder->isHolding());
+    }
+
+    // As the ordinary user: setpriv runs the program itself in its place.
+    QProcess* program = user->isThisProcess()
+        ? session.start(QStringLiteral(APHOREL_PATH))
+        : session.start(QStringLiteral("setpriv"),
+                        { QStringLiteral("--reuid=%1").arg(user->uid()), QStringLiteral("--regid=%1").arg(user->gid()),
+                          QStringLiteral("--clear-groups"), QStringLiteral(APHOREL_PATH) });
+    const QString window = session.waitForWindow(mainTitle, 60s);
+    ASSERT_FALSE(window.isEmpty()) << "no main window: the start hangs on the settings";
+    const QRect client = session.geometry(window);
+
+    session.movePointer(client.x() + 192, client.y() + 240);
+    session.click(1);
+    // Close, right after: it must be taken even while the toggle deals with the settings.
+    session.movePointer(client.x() + 16 + 44, client.y() + 204 + 10);
+    session.click(1);
+    EXPECT_EQ(session.waitForExit(program, 30s), std::optional<int>(0)) << "Close was not taken: the window hangs";
+
+    if (row.storedAfter.isEmpty()) {
+        struct stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(settings).constData(), &status), 0);
+        EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the FIFO was replaced";
+    } else {
+        EXPECT_EQ(contentOf(settings), row.storedAfter);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, HostileSettingsWindow, testing::Values(
+    HostileRow { "FifoInPlaceOfTheFile",
+                 [](const QString& settings) { EXPECT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0666), 0); },
+                 false, {} },
+    HostileRow { "FolderInPlaceOfTheLock",
+                 [](const QString& settings) {
+                     EXPECT_TRUE(writeFile(settings, storedOff));
+                     EXPECT_TRUE(QDir().mkpath(settings + QStringLiteral(".lock/inside")));
+                 },
+                 false, storedOn },
+    // Another writer that never lets go: the toggle gives up after about a second and the
+    // setting stays as it was.
+    HostileRow { "LockHeldByAnotherWriter",
+                 [](const QString& settings) { EXPECT_TRUE(writeFile(settings, storedOff)); },
+                 true, storedOff }),
+    [](const auto& info) { return std::string(info.param.name); });
