@@ -146,9 +146,10 @@ PointerReader::Reading X11PointerReader::readWith(std::optional<QPoint> askedAhe
 {
     if (!m_broken && !showsDevicePixels())
         giveUp(); // a scaled screen came along
-    // While the pointer rests the notifier reads the motion connection; a moving pointer's
-    // motion is read here, to know whether it still moves.
-    const bool motionArrived = !m_broken && takeMotion();
+    // While the pointer rests the notifier reads the motion connection (motion it has not told
+    // of yet ends the rest when it does); a moving pointer's motion is read here, to know
+    // whether it still moves.
+    const bool motionArrived = !m_broken && !m_motionNotifier->isEnabled() && takeMotion();
     const bool moved = std::exchange(m_motionSeen, false) || motionArrived;
     if (m_broken)
         return {QCursor::pos(), true};

@@ -127,7 +127,7 @@ std::optional<QPoint> X11TimedPointerQuery::answer()
     }
     std::free(error);
     // Nothing else is meant to arrive here, but what does (an error) must not pile up.
-    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection.get()))
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(m_connection.get()))
         std::free(event);
     const std::optional<QPoint> position = X11PointerPosition(static_cast<xcb_query_pointer_reply_t*>(reply));
     m_failed = !position;
