@@ -1,6 +1,5 @@
 #include "tickscheduler.h"
 
-#include <algorithm>
 #include <cassert>
 
 TickScheduler::TickScheduler(GazeTracker& tracker, TickTarget& target, TickClock& clock)
@@ -42,6 +41,7 @@ void TickScheduler::alarmRang()
         sleepUntilChange();
         return;
     }
+    // A tick of a moving pointer, or the look at a resting one asked for ahead.
     const bool asked = m_restingPointer.has_value();
     m_askedTick.reset();
     const PointerReading reading = asked ? m_target.readAskedPointer() : m_target.readPointer();

@@ -46,16 +46,14 @@ public:
     // Any other wake: runs the grid ticks slept through so far.
     void catchUp();
 
-    bool isSleeping() const { return m_restingPointer.has_value(); }
-    // When grid tick `tick` falls due.
-    std::int64_t tickTime(std::int64_t tick) const { return m_origin + tick * TickMilliseconds; }
-
 private:
     struct Pointer {
         std::int32_t x;
         std::int32_t y;
     };
 
+    // When grid tick `tick` falls due.
+    std::int64_t tickTime(std::int64_t tick) const { return m_origin + tick * TickMilliseconds; }
     void runTick(Pointer pointer, bool fullRedraw);
     void runRestingTick();
     void runRestingTicksUntil(std::int64_t time, std::int64_t beforeTick);
