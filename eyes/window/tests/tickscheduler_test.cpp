@@ -390,28 +390,24 @@ TEST_P(SleepingTicks, ComeOutAsThePlainTimersTickByTick)
     expectSameTicks(plain, program.run(), 0);
 }
 
-// Timers ring late by a few milliseconds; nothing happens in between here, so that changes
-// nothing either.
-TEST_P(SleepingTicks, ComeOutTheSameWhenTheTimerRingsLate)
-{
-    const History& history = GetParam();
-    auto betweenATickAndItsAlarm = [](std::int64_t time) { return time >= Tick && time % Tick <= 3; };
-    for (const PointerMove& move : history.moves)
-        if (betweenATickAndItsAlarm(move.time))
-            GTEST_SKIP() << "a move at " << move.time << " falls between a tick and its late alarm";
-    for (std::int64_t redraw : history.fullRedraws)
-        if (betweenATickAndItsAlarm(redraw))
-            GTEST_SKIP() << "a redraw at " << redraw << " falls between a tick and its late alarm";
+constexpr std::int64_t AlarmLateness = 3;
 
-    SleepingProgram program(history, 3);
-    expectSameTicks(runPlainTimer(history), program.run(), 3);
+// Timers ring a little late. Nothing happens in between in the histories this runs on (an event
+// there could come before a tick in one program and after it in the other), so that changes
+// nothing either.
+class SleepingTicksWithLateAlarms : public testing::TestWithParam<History> {};
+
+TEST_P(SleepingTicksWithLateAlarms, ComeOutAsThePlainTimersTickByTick)
+{
+    SleepingProgram program(GetParam(), AlarmLateness);
+    expectSameTicks(runPlainTimer(GetParam()), program.run(), AlarmLateness);
 }
 
 constexpr QPoint Resting {300, 200};
 
-INSTANTIATE_TEST_SUITE_P(
-    PointerHistories, SleepingTicks,
-    testing::Values(
+std::vector<History> pointerHistories()
+{
+    return {
         History {"rest_from_start_across_several_blinks_and_glances", Resting, {}, {1}, 180'000,
                  Premise::SeveralBlinksAndGlances},
         History {"move_then_rest_then_move",
@@ -454,8 +450,29 @@ INSTANTIATE_TEST_SUITE_P(
                  }(),
                  {1}, 45'000},
         // On an eye's centre column every tick is NoDraw: only the blinks change the window.
-        History {"pointer_on_an_eye_centre_column", {75, 300}, {}, {1}, 90'000}),
-    [](const testing::TestParamInfo<History>& info) { return info.param.name; });
+        History {"pointer_on_an_eye_centre_column", {75, 300}, {}, {1}, 90'000},
+    };
+}
+
+std::vector<History> withNothingBetweenATickAndItsLateAlarm(std::vector<History> histories)
+{
+    auto between = [](std::int64_t time) { return time >= Tick && time % Tick <= AlarmLateness; };
+    std::erase_if(histories, [&](const History& history) {
+        return std::any_of(history.moves.begin(), history.moves.end(),
+                           [&](const PointerMove& move) { return between(move.time); })
+            || std::any_of(history.fullRedraws.begin(), history.fullRedraws.end(), between);
+    });
+    return histories;
+}
+
+std::string historyName(const testing::TestParamInfo<History>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(PointerHistories, SleepingTicks, testing::ValuesIn(pointerHistories()), historyName);
+INSTANTIATE_TEST_SUITE_P(PointerHistories, SleepingTicksWithLateAlarms,
+                         testing::ValuesIn(withNothingBetweenATickAndItsLateAlarm(pointerHistories())), historyName);
 
 // While the pointer rests the program wakes for the changes and once a second to look for a
 // warp, and for nothing else.
