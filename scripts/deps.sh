@@ -1,10 +1,10 @@
 # Package lists shared by ./run and ./test.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libxcb-xinput-dev libx11-dev
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libxcb-xinput-dev libxcb-sync-dev libx11-dev
                 fonts-liberation fonts-liberation2 fonts-dejavu-core)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip
                xautomation x11-utils x11-xserver-utils x11-apps desktop-file-utils appstream
-               clang libclang-rt-14-dev dpkg-dev file imagemagick libxcb-xtest0-dev openbox
-               util-linux)  # setpriv: the file tests run the viewer as an ordinary user
+               clang libclang-rt-14-dev dpkg-dev file imagemagick libxcb-xtest0-dev libxcb-damage0-dev
+               openbox util-linux)  # setpriv: the file tests run the viewer as an ordinary user
 # ./test --desktops only: the other window managers the programs are tried under.
 DESKTOP_PACKAGES=(xfwm4 metacity)
 # bench/run only: the fortune xmessage shows, and the profilers the figures were checked with.

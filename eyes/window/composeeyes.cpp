@@ -34,9 +34,26 @@ static void surroundOpenEye(EyeImages& images, int cellX, const EyePose& pose)
          RasterOp::SourcePaint);
 }
 
-EyesUpdate ComposeEyes(EyeImages& images, const TickOutcome& outcome, bool fullRedraw)
+bool TimerTickChangesWindow(const EyeImages& images, const TickOutcome& outcome)
 {
     if (!images.isLoaded())
+        return false;
+    switch (outcome.kind) {
+    case TickOutcome::Kind::NoDraw:
+        return false;
+    case TickOutcome::Kind::ClosedEyes:
+        return true;
+    case TickOutcome::Kind::OpenEyes:
+        return !images.stripShows(outcome.left, outcome.right);
+    }
+    return false;
+}
+
+EyesUpdate ComposeEyes(EyeImages& images, const TickOutcome& outcome, bool fullRedraw)
+{
+    // While the pointer rests nearly every tick asks for the eyes the window already shows; a
+    // timer tick then sends nothing to the display.
+    if (!images.isLoaded() || (!fullRedraw && !TimerTickChangesWindow(images, outcome)))
         return EyesUpdate::Nothing;
 
     switch (outcome.kind) {
@@ -51,10 +68,6 @@ EyesUpdate ComposeEyes(EyeImages& images, const TickOutcome& outcome, bool fullR
         copyStripToFrame(images);
         return EyesUpdate::WholePicture;
     case TickOutcome::Kind::OpenEyes:
-        // While the pointer rests nearly every tick asks for the eyes the window already
-        // shows; a timer tick then sends nothing to the display.
-        if (!fullRedraw && images.stripShows(outcome.left, outcome.right))
-            return EyesUpdate::Nothing;
         // Outside the strip the frame surface only ever holds the monster, so a timer tick,
         // which shows the strip alone, need not lay it in again: that copy would be most of
         // the tick's work.

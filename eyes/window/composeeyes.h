@@ -21,5 +21,10 @@ enum class EyesUpdate {
 // ones the strip already holds draws nothing. Before the images are loaded nothing is drawn.
 EyesUpdate ComposeEyes(EyeImages& images, const TickOutcome& outcome, bool fullRedraw);
 
+// Whether ComposeEyes would change the window for a timer tick with this outcome: closed eyes
+// always do, open eyes unless the strip already shows them, NoDraw never, nor anything before
+// the images are loaded.
+bool TimerTickChangesWindow(const EyeImages& images, const TickOutcome& outcome);
+
 // The window area an update has to repaint.
 QRect EyesUpdateArea(EyesUpdate update);

@@ -1,15 +1,14 @@
 #include "eyeswindow.h"
 
-#include "composeeyes.h"
 #include "eyegeometry.h"
 #include "eyesicon.h"
 #include "eyesmenu.h"
 #include "outlineregion.h"
 #include "painteyeswindow.h"
 #include "placeatpointer.h"
-#include "pointerreader.h"
 #include "windowmanagermove.h"
 #include "windowmoveloop.h"
+#include "windowticks.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -35,9 +34,8 @@ QList<QRect> monitorGeometries()
 
 EyesWindow::EyesWindow(const EyeImageSources& images, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , m_timer(new QTimer(this))
+    , m_ticks(new WindowTicks(this, m_images, m_tracker))
     , m_moveLoop(new WindowMoveLoop(this))
-    , m_pointer(makePointerReader())
 {
     setWindowTitle(QStringLiteral("Glowerkin '95"));
     setWindowIcon(EyesIcon());
@@ -55,21 +53,14 @@ EyesWindow::EyesWindow(const EyeImageSources& images, QWidget* parent)
     windowHandle()->installEventFilter(this);
     ApplyHeadShape();
 
-    m_timer->setTimerType(Qt::PreciseTimer);
-    m_timer->setInterval(200);
-    connect(m_timer, &QTimer::timeout, this, [this] { EyesTick(false); });
-    m_timer->start();
+    m_ticks->start();
 }
 
 EyesWindow::~EyesWindow() = default;
 
 void EyesWindow::EyesTick(bool fullRedraw)
 {
-    const QPoint pointer = mapFromGlobal(m_pointer->globalPosition());
-    const TickOutcome outcome = m_tracker.Step(pointer.x(), pointer.y());
-    const EyesUpdate update = ComposeEyes(m_images, outcome, fullRedraw);
-    if (update != EyesUpdate::Nothing)
-        this->update(EyesUpdateArea(update));
+    m_ticks->tick(fullRedraw);
 }
 
 void EyesWindow::ApplyHeadShape()
@@ -148,6 +139,7 @@ void EyesWindow::moveEvent(QMoveEvent* event)
 
 void EyesWindow::mousePressEvent(QMouseEvent* event)
 {
+    m_ticks->catchUp();
     if (event->button() == Qt::RightButton) {
         showMenu();
         return;
@@ -157,7 +149,7 @@ void EyesWindow::mousePressEvent(QMouseEvent* event)
 
 void EyesWindow::closeEvent(QCloseEvent* event)
 {
-    m_timer->stop();
+    m_ticks->stop();
     m_images.FreeEyeImages();
     event->accept();
 }

@@ -3,19 +3,18 @@
 #include "eyeimages.h"
 #include "gazetracker.h"
 
-#include <QTimer>
 #include <QWidget>
 
-#include <memory>
-
 enum class EyesCommand;
-class PointerReader;
 class WindowMoveLoop;
+class WindowTicks;
 
 // The monster on the desktop: a frameless, always-on-top 191 x 219 window cut to the monster's
 // outline, opened at the pointer. Every 200 ms, on every repaint the window system asks for and
 // on every change of its position it runs one tick (EyesTick): the tracker decides what the
-// eyes show and the compositor draws it. Repaints we request ourselves are not ticks.
+// eyes show and the compositor draws it. Repaints we request ourselves are not ticks. While the
+// pointer rests, the 200 ms ticks that would change nothing are slept through and run on the
+// next wake (WindowTicks).
 // The right button opens the popup menu; "&About ..." is only announced (aboutRequested),
 // the caller decides what it opens.
 class EyesWindow : public QWidget {
@@ -25,7 +24,7 @@ public:
     explicit EyesWindow(const EyeImageSources& images, QWidget* parent = nullptr);
     ~EyesWindow() override;
 
-    // One tick: reads the pointer, steps the tracker once and shows what it answers; true
+    // One tick now: reads the pointer, steps the tracker once and shows what it answers; true
     // shows the whole picture, false only the eye strip (blinks always show the whole).
     void EyesTick(bool fullRedraw);
 
@@ -54,8 +53,7 @@ private:
 
     GazeTracker m_tracker;
     EyeImages m_images;
-    QTimer* m_timer;
+    WindowTicks* m_ticks;
     bool m_plateShown = false;
     WindowMoveLoop* m_moveLoop;
-    std::unique_ptr<PointerReader> m_pointer;
 };

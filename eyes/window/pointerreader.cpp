@@ -3,11 +3,10 @@
 #include "x11pointerreader.h"
 
 #include <QCursor>
-#include <QGuiApplication>
 
-QPoint CursorPointerReader::globalPosition()
+PointerReader::Reading CursorPointerReader::read()
 {
-    return QCursor::pos();
+    return {QCursor::pos(), true};
 }
 
 std::unique_ptr<PointerReader> makePointerReader()

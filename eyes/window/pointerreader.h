@@ -2,21 +2,41 @@
 
 #include <QPoint>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
-// Where the pointer is on the whole screen, in Qt's global coordinates. The eyes ask once per
-// tick, all day long, so how a reader asks decides what the idle program costs.
+// Where the pointer is on the whole screen, in Qt's global coordinates. The eyes ask every tick
+// while the pointer moves and about once a second while it rests, all day long, so how a reader
+// asks decides what the idle program costs.
 class PointerReader {
 public:
+    struct Reading {
+        QPoint position;
+        // The pointer moved since the previous reading, or the reader cannot tell. When false
+        // it stays put until the reader calls the motion listener, warps apart.
+        bool mayHaveMoved = true;
+    };
+
     virtual ~PointerReader() = default;
-    virtual QPoint globalPosition() = 0;
+
+    // Where the pointer is now.
+    virtual Reading read() = 0;
+    // Asks now for where the pointer will be `delay` from now, so that readAsked() then has the
+    // answer at hand. Readers that cannot ask ahead read afresh then.
+    virtual void askAhead(std::chrono::milliseconds delay) { static_cast<void>(delay); }
+    virtual Reading readAsked() { return read(); }
+    // Called on the first motion after a reading that found the pointer resting, and when the
+    // reader can no longer tell. Readers that cannot tell never call it.
+    virtual void setMotionListener(std::function<void()> listener) { static_cast<void>(listener); }
 };
 
 // Asks Qt (QCursor::pos()): works on every platform, but on X11 each answer is a round trip
-// over Qt's connection, which also wakes Qt's event reader thread.
+// over Qt's connection, which also wakes Qt's event reader thread. It cannot tell whether the
+// pointer moved, so the eyes tick every 200 ms with it.
 class CursorPointerReader final : public PointerReader {
 public:
-    QPoint globalPosition() override;
+    Reading read() override;
 };
 
 // The cheapest reader the display allows: on an unscaled X server with XInput 2, our own

@@ -16,5 +16,10 @@ DisplayAvailability SelectX11Platform()
     if (!reachable)
         return DisplayAvailability::None;
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
+    // The eyes' pictures are small (a 96 x 64 strip at a time). Through shared memory every
+    // repaint of the strip would first wait for the X server to finish with the last one, a round
+    // trip that wakes Qt's event reader and then us: two more wakeups a picture, where sending
+    // the few kilobytes over the socket costs none.
+    qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
     return DisplayAvailability::X11;
 }

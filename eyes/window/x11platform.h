@@ -7,6 +7,6 @@ enum class DisplayAvailability {
     None,
 };
 
-// Call before the application object is made: picks Qt's xcb platform when an X display is
-// named, and says when there is none.
+// Call before the application object is made: picks Qt's xcb platform (without shared-memory
+// images) when an X display is named, and says when there is none.
 DisplayAvailability SelectX11Platform();

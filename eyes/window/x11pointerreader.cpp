@@ -1,5 +1,7 @@
 #include "x11pointerreader.h"
 
+#include "x11timedpointerquery.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -47,16 +49,6 @@ bool selectRawMotion(xcb_connection_t* connection, xcb_window_t root)
     return error == nullptr;
 }
 
-// Where the answer puts the pointer; nothing when the question failed.
-std::optional<QPoint> positionIn(xcb_query_pointer_reply_t* reply)
-{
-    if (reply == nullptr)
-        return std::nullopt;
-    const QPoint position(reply->root_x, reply->root_y);
-    std::free(reply);
-    return position;
-}
-
 // X answers in device pixels, which are Qt's global coordinates only on unscaled screens.
 bool showsDevicePixels()
 {
@@ -65,22 +57,20 @@ bool showsDevicePixels()
 
 } // namespace
 
-void X11PointerReader::ConnectionCloser::operator()(xcb_connection_t* connection) const
-{
-    xcb_disconnect(connection);
-}
-
 std::unique_ptr<X11PointerReader> X11PointerReader::connectToQtDisplay()
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (x11 == nullptr || !showsDevicePixels())
         return nullptr;
     // The display Qt was told of (-display or DISPLAY); without Xlib in Qt, DISPLAY alone.
-    const char* displayName = x11->display() != nullptr ? DisplayString(x11->display()) : nullptr;
+    std::optional<std::string> displayName;
+    if (x11->display() != nullptr)
+        displayName = DisplayString(x11->display());
+    const char* name = displayName ? displayName->c_str() : nullptr;
 
     int screenNumber = 0;
-    Connection queries(xcb_connect(displayName, &screenNumber));
-    Connection motion(xcb_connect(displayName, nullptr));
+    X11Connection queries(xcb_connect(name, &screenNumber));
+    X11Connection motion(xcb_connect(name, nullptr));
     if (xcb_connection_has_error(queries.get()) || xcb_connection_has_error(motion.get()))
         return nullptr;
     const xcb_window_t root = rootOf(queries.get(), screenNumber);
@@ -88,63 +78,92 @@ std::unique_ptr<X11PointerReader> X11PointerReader::connectToQtDisplay()
         return nullptr;
     const std::uint8_t xinputOpcode = xcb_get_extension_data(motion.get(), &xcb_input_id)->major_opcode;
     return std::unique_ptr<X11PointerReader>(
-        new X11PointerReader(std::move(queries), root, std::move(motion), xinputOpcode));
+        new X11PointerReader(std::move(queries), root, std::move(motion), xinputOpcode, std::move(displayName)));
 }
 
-X11PointerReader::X11PointerReader(Connection queries, std::uint32_t root, Connection motion,
-                                   std::uint8_t xinputOpcode)
+X11PointerReader::X11PointerReader(X11Connection queries, std::uint32_t root, X11Connection motion,
+                                   std::uint8_t xinputOpcode, std::optional<std::string> displayName)
     : m_queries(std::move(queries))
     , m_root(root)
     , m_motion(std::move(motion))
     , m_xinputOpcode(xinputOpcode)
+    , m_displayName(std::move(displayName))
     , m_motionNotifier(std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_motion.get()),
                                                          QSocketNotifier::Read))
 {
-    // The first tick asks afresh; until then nothing needs to wake us.
+    // Until a reading finds the pointer resting, nothing needs to wake us.
     m_motionNotifier->setEnabled(false);
     QObject::connect(m_motionNotifier.get(), &QSocketNotifier::activated, m_motionNotifier.get(), [this] {
-        if (takeMotion()) {
-            m_motionSeen = true;
-            // The next tick asks afresh anyway; further motion until then changes nothing.
-            m_motionNotifier->setEnabled(false);
-        }
+        const bool moved = takeMotion();
+        if (!moved && !m_broken)
+            return;
+        m_motionSeen = m_motionSeen || moved;
+        // The next reading looks at the motion itself; further motion until then changes nothing.
+        m_motionNotifier->setEnabled(false);
+        if (m_motionListener)
+            m_motionListener();
     });
 }
 
 X11PointerReader::~X11PointerReader() = default;
 
-QPoint X11PointerReader::globalPosition()
+PointerReader::Reading X11PointerReader::read()
+{
+    return readWith(std::nullopt);
+}
+
+void X11PointerReader::askAhead(std::chrono::milliseconds delay)
+{
+    if (m_broken)
+        return;
+    if (!m_timedQueryTried) {
+        m_timedQueryTried = true;
+        m_timedQuery = X11TimedPointerQuery::connect(m_displayName ? m_displayName->c_str() : nullptr, m_root);
+    }
+    if (m_timedQuery)
+        m_timedQuery->ask(delay);
+}
+
+PointerReader::Reading X11PointerReader::readAsked()
+{
+    std::optional<QPoint> asked;
+    if (m_timedQuery) {
+        asked = m_timedQuery->answer();
+        // Without an answer the reading asks afresh; a server that does not answer at all is
+        // not asked ahead again.
+        if (m_timedQuery->hasFailed())
+            m_timedQuery.reset();
+    }
+    return readWith(asked);
+}
+
+void X11PointerReader::setMotionListener(std::function<void()> listener)
+{
+    m_motionListener = std::move(listener);
+}
+
+PointerReader::Reading X11PointerReader::readWith(std::optional<QPoint> askedAhead)
 {
     if (!m_broken && !showsDevicePixels())
         giveUp(); // a scaled screen came along
-    if (m_broken)
-        return QCursor::pos();
-
-    // While the pointer rests the notifier reads the motion connection; a moving pointer's
-    // motion is read here, to know whether it still moves.
-    const bool motionArrived = !m_motionNotifier->isEnabled() && takeMotion();
+    // While the pointer rests the notifier reads the motion connection (motion it has not told
+    // of yet ends the rest when it does); a moving pointer's motion is read here, to know
+    // whether it still moves.
+    const bool motionArrived = !m_broken && !m_motionNotifier->isEnabled() && takeMotion();
     const bool moved = std::exchange(m_motionSeen, false) || motionArrived;
     if (m_broken)
-        return QCursor::pos();
-    const std::optional<unsigned int> askedAhead = std::exchange(m_askedAhead, std::nullopt);
-    std::optional<QPoint> position;
-    if (askedAhead && !moved) {
-        position = answerAskedAhead(*askedAhead);
-    } else {
-        if (askedAhead)
-            xcb_discard_reply(m_queries.get(), *askedAhead);
+        return {QCursor::pos(), true};
+
+    // An answer from before the pointer moved is stale.
+    std::optional<QPoint> position = moved ? std::nullopt : askedAhead;
+    if (!position)
         position = answer(xcb_query_pointer(m_queries.get(), m_root).sequence);
-    }
     if (!position) {
         giveUp();
-        return QCursor::pos();
+        return {QCursor::pos(), true};
     }
-
-    // A moving pointer is asked afresh each tick; the notifier only has to tell us it moved.
-    if (!moved)
-        askAhead();
     m_motionNotifier->setEnabled(!moved);
-    return *position;
+    return {*position, moved};
 }
 
 bool X11PointerReader::takeMotion()
@@ -165,30 +184,15 @@ bool X11PointerReader::takeMotion()
 
 std::optional<QPoint> X11PointerReader::answer(unsigned int sequence)
 {
-    return positionIn(xcb_query_pointer_reply(m_queries.get(), {sequence}, nullptr));
-}
-
-std::optional<QPoint> X11PointerReader::answerAskedAhead(unsigned int sequence)
-{
-    // Reads without first waiting on the socket: the answer is normally there already.
-    void* reply = nullptr;
-    if (xcb_poll_for_reply(m_queries.get(), sequence, &reply, nullptr) == 0)
-        return answer(sequence);
-    return positionIn(static_cast<xcb_query_pointer_reply_t*>(reply));
-}
-
-void X11PointerReader::askAhead()
-{
-    m_askedAhead = xcb_query_pointer(m_queries.get(), m_root).sequence;
-    xcb_flush(m_queries.get());
+    return X11PointerPosition(xcb_query_pointer_reply(m_queries.get(), {sequence}, nullptr));
 }
 
 void X11PointerReader::giveUp()
 {
     m_broken = true;
-    m_askedAhead.reset();
     // Closed, not just left alone: raw motion nobody reads would pile up in the X server.
     m_motionNotifier->setEnabled(false);
+    m_timedQuery.reset();
     m_motion.reset();
     m_queries.reset();
 }

@@ -1,24 +1,24 @@
 #pragma once
 
 #include "pointerreader.h"
+#include "x11connection.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
-struct xcb_connection_t;
 class QSocketNotifier;
+class X11TimedPointerQuery;
 
-// Reads the pointer from the X server over two connections of its own, so that a resting
-// pointer costs one wakeup per tick, the timer's.
+// Reads the pointer from the X server over connections of its own, so that Qt's event reader
+// thread never wakes for it.
 //
-// Asking costs a round trip, and waiting for the answer is a wakeup of its own. So while the
-// pointer rests, a tick takes the answer to the question it asked at the end of the previous
-// tick (long arrived, on a connection no thread waits on) and asks the next one. The second
-// connection receives XInput 2 raw motion, which a real or XTEST pointer makes and which
-// reaches us whatever window the pointer is over: once the pointer moves, each tick asks
-// afresh and waits, so a moving pointer is never seen a tick late. A warp makes no raw motion;
-// a resting pointer that is warped is seen one tick later than that.
+// A second connection receives XInput 2 raw motion, which a real or XTEST pointer makes and
+// which reaches us whatever window the pointer is over: a reading knows whether the pointer
+// moved since the one before, and while it rests the first motion calls the motion listener.
+// A warp makes no raw motion, so a resting pointer is still looked at: asked ahead over a third
+// connection (X11TimedPointerQuery), so that the look needs no round trip when it is due.
 class X11PointerReader final : public PointerReader {
 public:
     // Connects to the display Qt shows its windows on; nullptr when that is no X server, has no
@@ -27,28 +27,29 @@ public:
     static std::unique_ptr<X11PointerReader> connectToQtDisplay();
     ~X11PointerReader() override;
 
-    QPoint globalPosition() override;
+    Reading read() override;
+    void askAhead(std::chrono::milliseconds delay) override;
+    Reading readAsked() override;
+    void setMotionListener(std::function<void()> listener) override;
 
 private:
-    struct ConnectionCloser {
-        void operator()(xcb_connection_t* connection) const;
-    };
-    using Connection = std::unique_ptr<xcb_connection_t, ConnectionCloser>;
+    X11PointerReader(X11Connection queries, std::uint32_t root, X11Connection motion, std::uint8_t xinputOpcode,
+                     std::optional<std::string> displayName);
 
-    X11PointerReader(Connection queries, std::uint32_t root, Connection motion, std::uint8_t xinputOpcode);
-
+    Reading readWith(std::optional<QPoint> askedAhead);
     bool takeMotion(); // reads what the motion connection holds; true when it held raw motion
     std::optional<QPoint> answer(unsigned int sequence); // waits for it
-    std::optional<QPoint> answerAskedAhead(unsigned int sequence);
-    void askAhead();
     void giveUp();
 
-    Connection m_queries;
+    X11Connection m_queries;
     std::uint32_t m_root;
-    Connection m_motion;
+    X11Connection m_motion;
     std::uint8_t m_xinputOpcode;
+    std::optional<std::string> m_displayName;       // for the third connection, made when first needed
     std::unique_ptr<QSocketNotifier> m_motionNotifier; // enabled while the pointer rests
-    std::optional<unsigned int> m_askedAhead;            // the question the next tick answers
+    std::unique_ptr<X11TimedPointerQuery> m_timedQuery;
+    bool m_timedQueryTried = false;
+    std::function<void()> m_motionListener;
     bool m_motionSeen = false;
     bool m_broken = false; // a connection failed or a screen is scaled: Qt answers from then on
 };

@@ -1,3 +1,4 @@
+#include "directdisplay.h"
 #include "eyegeometry.h"
 #include "outlineregion.h"
 #include "runningeyes.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
+using std::chrono::milliseconds;
 
 // The eyes on a bare X server: what they show does not depend on a window manager or the
 // monitors. Placement, the menu, the move and stacking are in glowerbox_desktop_test.
@@ -72,6 +74,62 @@ TEST_F(GlowerboxWindow, EyesOnScreenFollowThePointer)
             << (mover == Mover::Mouse ? "moved" : "warped") << " to " << pointer.x() << "," << pointer.y()
             << keepForInspection(seen, expected);
     }
+}
+
+// How long after `since` the strip on screen first equals `expected`; nothing if not by then.
+std::optional<milliseconds> timeUntilStrip(const DirectDisplay& display, const QRect& strip, const QImage& expected,
+                                           std::chrono::steady_clock::time_point since, milliseconds timeout)
+{
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        if (sameColours(display.grab(strip), expected))
+            return std::chrono::duration_cast<milliseconds>(now - since);
+        if (now - since > timeout)
+            return std::nullopt;
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+std::optional<milliseconds> timeUntilStrip(const DirectDisplay& display, const QRect& strip, const QImage& expected,
+                                           milliseconds timeout)
+{
+    return timeUntilStrip(display, strip, expected, std::chrono::steady_clock::now(), timeout);
+}
+
+// While the pointer rests the program sleeps through its ticks and wakes for what changes the
+// picture, looking at the pointer once a second. A resting pointer's first glance starts on the
+// tracker's step 121, some 24 s after the start; the blink after it ends on step 138, and the eyes
+// then look at the pointer until the next glance on step 145. Right then the pointer is warped,
+// and once that is followed, moved like a mouse.
+TEST_F(GlowerboxWindow, AfterALongRestFollowsAWarpWithinASecondAndAMouseOnTheNextTick)
+{
+    const DirectDisplay display(session.display());
+    ASSERT_TRUE(display.isConnected());
+    const RunningEyes eyes = startEyes(session, {100, 100});
+    ASSERT_FALSE(eyes.window.isEmpty());
+    const QPoint corner = eyes.geometry.topLeft();
+    const QRect strip = EyeGeometry::StripArea.translated(corner);
+
+    ASSERT_TRUE(timeUntilStrip(display, strip, closedStrip(), 60s)) << "no blink";
+    ASSERT_TRUE(timeUntilStrip(display, strip, settledStrip(QPoint(100, 100) - corner), 5s)) << "no end of the blink";
+
+    const QPoint warped(900, 171);
+    const auto warpedAt = std::chrono::steady_clock::now();
+    display.warp(warped);
+    const std::optional<milliseconds> warpFollowed =
+        timeUntilStrip(display, strip, settledStrip(warped - corner), warpedAt, 5s);
+    ASSERT_TRUE(warpFollowed) << "the warp was not followed";
+    RecordProperty("warp_followed_ms", static_cast<int>(warpFollowed->count()));
+    EXPECT_LE(warpFollowed->count(), 1200);
+
+    const QPoint moved(5, 700);
+    const auto movedAt = std::chrono::steady_clock::now();
+    display.moveLikeMouse(moved);
+    const std::optional<milliseconds> moveFollowed =
+        timeUntilStrip(display, strip, settledStrip(moved - corner), movedAt, 5s);
+    ASSERT_TRUE(moveFollowed) << "the move was not followed";
+    RecordProperty("move_followed_ms", static_cast<int>(moveFollowed->count()));
+    EXPECT_LE(moveFollowed->count(), 300);
 }
 
 TEST_F(GlowerboxWindow, TwoCopiesShowTwoMonsters)

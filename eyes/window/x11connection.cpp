@@ -1,0 +1,19 @@
+#include "x11connection.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+void X11ConnectionCloser::operator()(xcb_connection_t* connection) const
+{
+    xcb_disconnect(connection);
+}
+
+std::optional<QPoint> X11PointerPosition(xcb_query_pointer_reply_t* reply)
+{
+    if (reply == nullptr)
+        return std::nullopt;
+    const QPoint position(reply->root_x, reply->root_y);
+    std::free(reply);
+    return position;
+}

@@ -1,0 +1,141 @@
+#include "x11timedpointerquery.h"
+
+#include <xcb/sync.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include <poll.h>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// The answer is asked for this much before the time wanted: the server takes the question a
+// moment after we send it, and a timer of ours may ring a moment early.
+constexpr milliseconds AnswerAhead(20);
+// An answer this late is not coming (a server whose SERVERTIME does not advance): stop asking.
+constexpr milliseconds GiveUpAfter(250);
+
+// The SERVERTIME counter among the server's system counters. Read by hand: each entry is a
+// counter, a 64-bit resolution, a name length and the name, padded to 4 bytes, which xcb's
+// iterator (1.15) steps over two bytes short.
+std::optional<xcb_sync_counter_t> serverTimeCounter(xcb_connection_t* connection)
+{
+    xcb_sync_list_system_counters_reply_t* reply = xcb_sync_list_system_counters_reply(
+        connection, xcb_sync_list_system_counters(connection), nullptr);
+    if (reply == nullptr)
+        return std::nullopt;
+    std::optional<xcb_sync_counter_t> found;
+    const auto* entry = reinterpret_cast<const unsigned char*>(reply + 1);
+    const unsigned char* end = entry + std::size_t {reply->length} * 4;
+    constexpr std::size_t HeaderSize = 14; // counter 4, resolution 8, name length 2
+    for (std::uint32_t index = 0; index < reply->counters_len && entry + HeaderSize <= end; ++index) {
+        std::uint32_t counter;
+        std::uint16_t nameLength;
+        std::memcpy(&counter, entry, sizeof counter);
+        std::memcpy(&nameLength, entry + 12, sizeof nameLength);
+        if (entry + HeaderSize + nameLength > end)
+            break;
+        if (std::string_view(reinterpret_cast<const char*>(entry + HeaderSize), nameLength) == "SERVERTIME")
+            found = counter;
+        entry += (HeaderSize + nameLength + 3) & ~std::size_t {3};
+    }
+    std::free(reply);
+    return found;
+}
+
+} // namespace
+
+std::unique_ptr<X11TimedPointerQuery> X11TimedPointerQuery::connect(const char* displayName, std::uint32_t root)
+{
+    X11Connection connection(xcb_connect(displayName, nullptr));
+    if (xcb_connection_has_error(connection.get()))
+        return nullptr;
+    const xcb_query_extension_reply_t* sync = xcb_get_extension_data(connection.get(), &xcb_sync_id);
+    if (sync == nullptr || !sync->present)
+        return nullptr;
+    xcb_sync_initialize_reply_t* version = xcb_sync_initialize_reply(
+        connection.get(), xcb_sync_initialize(connection.get(), XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION),
+        nullptr);
+    const bool initialized = version != nullptr;
+    std::free(version);
+    if (!initialized)
+        return nullptr;
+    const std::optional<xcb_sync_counter_t> serverTime = serverTimeCounter(connection.get());
+    if (!serverTime)
+        return nullptr;
+    return std::unique_ptr<X11TimedPointerQuery>(new X11TimedPointerQuery(std::move(connection), root, *serverTime));
+}
+
+X11TimedPointerQuery::X11TimedPointerQuery(X11Connection connection, std::uint32_t root, std::uint32_t serverTime)
+    : m_connection(std::move(connection))
+    , m_root(root)
+    , m_serverTime(serverTime)
+{
+}
+
+void X11TimedPointerQuery::ask(milliseconds delay)
+{
+    forget();
+    if (m_failed)
+        return;
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point wanted = now + delay - AnswerAhead;
+    // A question asked before still holds the connection; this one is taken after it.
+    const Clock::time_point taken = std::max(now, m_heldUntil);
+    if (m_heldUntil > now && wanted < m_heldUntil)
+        return;
+    const auto hold = std::chrono::ceil<milliseconds>(std::max(wanted - taken, Clock::duration::zero()));
+
+    xcb_sync_waitcondition_t condition {};
+    condition.trigger.counter = m_serverTime;
+    condition.trigger.wait_type = XCB_SYNC_VALUETYPE_RELATIVE;
+    condition.trigger.wait_value.lo = static_cast<std::uint32_t>(hold.count());
+    condition.trigger.test_type = XCB_SYNC_TESTTYPE_POSITIVE_COMPARISON;
+    // No CounterNotify event when the wait ends: it would pile up unread.
+    condition.event_threshold = {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::uint32_t>::max()};
+    xcb_sync_await(m_connection.get(), 1, &condition);
+    m_pending = xcb_query_pointer(m_connection.get(), m_root).sequence;
+    xcb_flush(m_connection.get());
+    m_heldUntil = taken + hold;
+}
+
+std::optional<QPoint> X11TimedPointerQuery::answer()
+{
+    if (!m_pending || m_failed)
+        return std::nullopt;
+    const unsigned int sequence = *std::exchange(m_pending, std::nullopt);
+    const Clock::time_point giveUpAt = std::max(Clock::now(), m_heldUntil) + GiveUpAfter;
+    void* reply = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    // Normally the answer came while we slept and is read without waiting.
+    while (xcb_poll_for_reply(m_connection.get(), sequence, &reply, &error) == 0) {
+        const auto left = std::chrono::ceil<milliseconds>(giveUpAt - Clock::now());
+        if (left.count() <= 0 || xcb_connection_has_error(m_connection.get())) {
+            m_failed = true;
+            xcb_discard_reply(m_connection.get(), sequence);
+            return std::nullopt;
+        }
+        pollfd socket {xcb_get_file_descriptor(m_connection.get()), POLLIN, 0};
+        poll(&socket, 1, static_cast<int>(left.count()));
+    }
+    std::free(error);
+    // Nothing else is meant to arrive here, but what does (an error) must not pile up.
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(m_connection.get()))
+        std::free(event);
+    const std::optional<QPoint> position = X11PointerPosition(static_cast<xcb_query_pointer_reply_t*>(reply));
+    m_failed = !position;
+    return position;
+}
+
+void X11TimedPointerQuery::forget()
+{
+    if (m_pending)
+        xcb_discard_reply(m_connection.get(), *std::exchange(m_pending, std::nullopt));
+}
