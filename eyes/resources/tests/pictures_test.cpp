@@ -2,9 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include <QSet>
 
 namespace {
+// "icon-eyes-32.png" names its test "icon_eyes_32": test names take letters, digits and '_'.
+std::string asTestName(std::string fileName)
+{
+    fileName.erase(std::min(fileName.find('.'), fileName.size()));
+    std::replace(fileName.begin(), fileName.end(), '-', '_');
+    return fileName;
+}
+
 struct PictureCase {
     const char* name;
     int width;
@@ -52,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(EyesPictures, PictureTest, testing::Values(
     PictureCase {"icon-floppy-32.png", 32, 32, true},
     PictureCase {"icon-floppy-16.png", 16, 16, true},
     PictureCase {"icon-cd-32.png", 32, 32, true},
-    PictureCase {"icon-cd-16.png", 16, 16, true}));
+    PictureCase {"icon-cd-16.png", 16, 16, true}),
+    [](const testing::TestParamInfo<PictureCase>& info) { return asTestName(info.param.name); });
 
 // A 16-pixel icon made by taking every other pixel of the 32 would look ragged; each size is
 // drawn on its own.
@@ -79,7 +91,8 @@ TEST_P(IconSizesTest, SmallIconIsNotSampledFromTheLargeOne)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EyesIcons, IconSizesTest, testing::Values("icon-eyes", "icon-floppy", "icon-cd"));
+INSTANTIATE_TEST_SUITE_P(EyesIcons, IconSizesTest, testing::Values("icon-eyes", "icon-floppy", "icon-cd"),
+                         [](const testing::TestParamInfo<const char*>& info) { return asTestName(info.param); });
 
 TEST(EyesIcon, ShowsRedEyeballsWithYellowHighlights)
 {

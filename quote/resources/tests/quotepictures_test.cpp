@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QImage>
 #include <QSet>
 
@@ -94,7 +96,10 @@ TEST_P(QuoteIconTest, IsStandardColoursOnTransparency)
     EXPECT_LT(clear, size * size / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, QuoteIconTest, testing::Values(16, 32));
+INSTANTIATE_TEST_SUITE_P(Sizes, QuoteIconTest, testing::Values(16, 32),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "pixels" + std::to_string(info.param);
+                         });
 
 TEST(QuoteIcon, SmallIconIsDrawnForItsSize)
 {
