@@ -83,8 +83,9 @@ TEST(AphorelRestarts, HundredStartsWithKillsBetween)
         const QByteArray after = contentOf(settings);
         EXPECT_TRUE(after.isEmpty() || after == storedOn || after == storedOff)
             << "torn setting: " << after.toStdString();
-        if (ending == Ending::CloseButton || ending == Ending::KillIdle)
+        if (ending == Ending::CloseButton || ending == Ending::KillIdle) {
             EXPECT_EQ(after, before) << "the setting changed without a click";
+        }
     }
     EXPECT_FALSE(contentOf(settings).isEmpty()) << "no toggle was ever stored";
     std::cout << "[ figures  ] 100 starts, " << killedWhileWriting << " kills right after a toggle\n";

@@ -106,8 +106,9 @@ TEST(RandomSettingLoad, EachClassOfStoredTextGivesItsModeAndOnlyTheClickWrites)
         EXPECT_EQ(platform.store.read(QStringLiteral("Aphorel"), QStringLiteral("Info"), QStringLiteral("Random"),
                                       QStringLiteral("none")).toStdString(),
                   wasRandom ? "0" : "-1");
-        if (row.content.contains("Other=kept"))
+        if (row.content.contains("Other=kept")) {
             EXPECT_EQ(platform.store.read(QStringLiteral("Aphorel"), QStringLiteral("Info"), QStringLiteral("Other"),
                                           QString()).toStdString(), "kept");
+        }
     }
 }

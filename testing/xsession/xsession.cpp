@@ -556,7 +556,7 @@ void TopLevelMoves::readEvents()
         case XCB_CREATE_NOTIFY: {
             const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
             if (created->parent == m_connection->root)
-                m_histories[created->window] = History { QPoint(created->x, created->y) };
+                m_histories[created->window] = History { QPoint(created->x, created->y), false, {} };
             break;
         }
         case XCB_CONFIGURE_NOTIFY: {

@@ -28,7 +28,7 @@ class X11RunningCopyActivatorTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_session = new XSession(XSession::Options { .windowManager = WindowManager::None });
+        s_session = new XSession(XSession::Options { .monitors = {}, .windowManager = WindowManager::None });
         qputenv("DISPLAY", s_session->display().toLocal8Bit());
         qputenv("QT_QPA_PLATFORM", "xcb");
         static int argc = 1;
@@ -130,7 +130,7 @@ protected:
     xcb_window_t focus()
     {
         xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
-        const xcb_window_t focused = reply ? reply->focus : XCB_WINDOW_NONE;
+        const xcb_window_t focused = reply ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
         std::free(reply);
         return focused;
     }

@@ -125,7 +125,7 @@ class CentringWithAManagerTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_session = new XSession(XSession::Options { .windowManager = WindowManager::None });
+        s_session = new XSession(XSession::Options { .monitors = {}, .windowManager = WindowManager::None });
         qputenv("DISPLAY", s_session->display().toLocal8Bit());
         qputenv("QT_QPA_PLATFORM", "xcb");
         static int argc = 1;
