@@ -6,7 +6,7 @@
 #include "convertquotations.h"
 #include "errorreporter.h"
 #include "failure.h"
-#include "fittingfont.h"
+#include "fittinglabel.h"
 #include "hoverframe.h"
 #include "messageboxes.h"
 #include "placement.h"
@@ -49,15 +49,20 @@ QFont dateCaptionFont()
     return arial(12);
 }
 
-QLabel* makeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment alignment)
+template <typename Label>
+Label* placeLabel(Label* label, QRect place, const QFont& font, Qt::Alignment alignment)
 {
-    auto* label = new QLabel(parent);
     label->setGeometry(place);
     label->setFont(font);
     label->setAlignment(alignment);
     // Quotations are text, never markup.
     label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+QLabel* makeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment alignment)
+{
+    return placeLabel(new QLabel(parent), place, font, alignment);
 }
 
 struct ButtonDesign {
@@ -118,7 +123,8 @@ frmQuote::frmQuote(PlatformServices services, QWidget* parent)
     m_label1[0]->setText(QString::fromUtf8(BuildSettings::Product));
     setWindowTitle(QString::fromUtf8(BuildSettings::Product));
 
-    m_theDate = makeLabel(this, { 0, 230, 0, 25 }, dateCaptionFont(), Qt::AlignHCenter | Qt::AlignTop);
+    m_theDate = placeLabel(new FittingLabel(dateCaptionFont(), this), { 0, 230, 0, 25 }, dateCaptionFont(),
+                           Qt::AlignHCenter | Qt::AlignTop);
     // The caption-text colour: light text meant for a dark title bar, here on the desktop colour.
     m_theDate->setForegroundRole(QPalette::HighlightedText);
     m_theDate->setMouseTracking(true);
@@ -204,14 +210,8 @@ void frmQuote::layoutBar()
 
     // The date caption takes the whole room between "<" and ">", one pixel clear of "<" as the
     // buttons are of each other: 177 pixels, in which "Quote for September 30" (172 in Arial
-    // 12 pt) shows whole. Longer month names get a smaller font (setDateCaption).
+    // 12 pt) shows whole. Longer month names get a smaller font (FittingLabel).
     m_theDate->setGeometry(right(4) + 1, m_theDate->y(), left(5) - (right(4) + 1), m_theDate->height());
-}
-
-void frmQuote::setDateCaption(const QString& text)
-{
-    m_theDate->setText(text);
-    m_theDate->setFont(fontFittingWidth(dateCaptionFont(), text, m_theDate->contentsRect().width()));
 }
 
 std::int16_t frmQuote::FindLastDay() const
@@ -229,7 +229,7 @@ void frmQuote::readRandomMode()
         throw Failure(Failure::TypeMismatch);
     m_selection.setRandom(*mode != 0);
     if (m_selection.isRandom())
-        setDateCaption(RandomCaption);
+        m_theDate->setText(RandomCaption);
 }
 
 void frmQuote::LoadQuote(std::int16_t NumToLoad)
@@ -260,7 +260,7 @@ void frmQuote::LoadQuote(std::int16_t NumToLoad)
         return;
     handled(tryStep([&] {
         const QDate today = m_services.calendar.today();
-        setDateCaption(QStringLiteral("Quote for ") + m_services.calendar.monthName(today.month()) + QLatin1Char(' ')
+        m_theDate->setText(QStringLiteral("Quote for ") + m_services.calendar.monthName(today.month()) + QLatin1Char(' ')
                        + QString::number(QuoteCalendar::dayNumber(number, today.year())));
     }));
 }
@@ -314,7 +314,7 @@ void frmQuote::toggleRandomMode()
         tryStep([this] { LoadQuote(m_selection.CurrentQuote()); });
     } else {
         tryStep([this] { m_selection.setRandom(true); });
-        tryStep([this] { setDateCaption(RandomCaption); });
+        tryStep([this] { m_theDate->setText(RandomCaption); });
     }
     // A failed write is passed over; the mode holds for this run anyway.
     tryStep([this] {

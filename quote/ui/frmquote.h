@@ -65,7 +65,6 @@ private:
     void showErrorTexts();
     void hoverButton(int index);
     void toggleRandomMode();
-    void setDateCaption(const QString& text);
     void restoreSizeIfWidened();
     int buttonIndexOf(const QObject* object) const;
 

@@ -59,9 +59,9 @@ TEST_P(DateCaptionTest, ShowsWholeWithNoGlyphCutAtItsEdges)
     window.show();
     const QLabel& caption = *window.TheDate();
     ASSERT_EQ(caption.text(), QString::fromUtf8(row.caption));
-    EXPECT_EQ(caption.font().pointSizeF() < 12, row.smallerFont) << "at " << caption.font().pointSizeF() << " pt";
 
     const QImage shot = window.grab().toImage();
+    EXPECT_EQ(caption.font().pointSizeF() < 12, row.smallerFont) << "at " << caption.font().pointSizeF() << " pt";
     const QRect place = caption.geometry();
     const auto [first, last] = inkColumns(shot, place);
     ASSERT_LE(first, last) << "the caption shows nothing";
