@@ -2,6 +2,7 @@
 // Close button and by SIGKILL, now and then right after a click on the date caption, while it
 // writes the setting. A copy that was killed never stops the next start, and the setting is
 // always whole: the next start reads it without an error box.
+#include "filecontent.h"
 #include "xsession.h"
 
 #include <QFile>
@@ -19,14 +20,6 @@ namespace {
 const QString mainTitle = QStringLiteral("Kestrova Aphorel  ");
 const QByteArray storedOn = "[Info]\nRandom=-1\n";
 const QByteArray storedOff = "[Info]\nRandom=0\n";
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 enum class Ending { CloseButton, KillIdle, KillDuringToggle, KillAfterToggle };
 

@@ -2,6 +2,7 @@
 // hostile: a FIFO in place of the file once hung the start in open(), and a lock the program
 // could not remove froze the window at the first click on the date caption, Close included.
 // The window must come up, take the click and close.
+#include "filecontent.h"
 #include "ordinaryuser.h"
 #include "xsession.h"
 
@@ -26,20 +27,6 @@ namespace {
 const QString mainTitle = QStringLiteral("Kestrova Aphorel  ");
 const QByteArray storedOff = "; mine\n[Info]\nRandom=0\n";
 const QByteArray storedOn = "; mine\n[Info]\nRandom=-1\n";
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
 
 // A process of the user's that holds the writer's lock, as another writer in the middle of its
 // write would, until the test ends.

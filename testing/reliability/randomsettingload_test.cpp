@@ -1,5 +1,6 @@
 // The window's load against real settings files: each class of stored text gives its mode, or
 // the two error boxes with the file left as it was; only a click on the date caption writes.
+#include "filecontent.h"
 #include "fakeservices.h"
 #include "frmquote.h"
 #include "inisettingsstore.h"
@@ -20,14 +21,6 @@ struct FileCase {
     QByteArray content;
     Outcome outcome;
 };
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 // The real store in a folder of its own; every other service a fake.
 struct RealSettingsServices {

@@ -2,6 +2,8 @@
 // not write, an entry that appears between the check and the create, links and a folder in
 // the way. Whatever happens, nothing that was there is changed, no half-written form stays,
 // and the user sees either the form or the error box.
+#include "filecontent.h"
+#include "scratchfilesystem.h"
 #include "desktopopener.h"
 #include "messageboxshower.h"
 #include "orderform.h"
@@ -30,7 +32,6 @@
 #include <pwd.h>
 #include <random>
 #include <string_view>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -78,24 +79,10 @@ public:
 
 const QString errorBox = QStringLiteral("Glowerkin '95: Error !!! Could not display the Order Form !!!");
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 bool entryExists(const QString& path)
 {
     struct stat status {};
     return ::fstatat(AT_FDCWD, QFile::encodeName(path).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
 // What a press did: the boxes shown and the documents opened.
@@ -240,48 +227,6 @@ TEST_F(OrderFormFaults, LinksAndAFolderInTheWayAreOpenedUnchanged)
     }
 }
 
-namespace {
-
-// A small file system of its own, mounted over a temporary folder; only the superuser may.
-class SmallFileSystem {
-public:
-    SmallFileSystem(const QString& folder, const char* options)
-        : m_folder(QFile::encodeName(folder))
-    {
-        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options) == 0;
-    }
-    ~SmallFileSystem()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.constData(), MNT_DETACH);
-    }
-    bool isMounted() const { return m_mounted; }
-
-private:
-    QByteArray m_folder;
-    bool m_mounted = false;
-};
-
-// Writes until the file system refuses, as a disk that has filled up.
-qint64 fillUp(const QString& path)
-{
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (descriptor < 0)
-        return -1;
-    const QByteArray block(4096, 'x');
-    qint64 total = 0;
-    for (;;) {
-        const ssize_t written = ::write(descriptor, block.constData(), static_cast<size_t>(block.size()));
-        if (written <= 0)
-            break;
-        total += written;
-    }
-    ::close(descriptor);
-    return total;
-}
-
-}
-
 // No room left for the form's bytes, or for a new entry at all: the error box, nothing
 // opened, no empty or partial order.txt left, and what filled the disk untouched.
 TEST_F(OrderFormFaults, FullDiskShowsTheBoxAndLeavesNothingBehind)
@@ -297,12 +242,12 @@ TEST_F(OrderFormFaults, FullDiskShowsTheBoxAndLeavesNothingBehind)
         SCOPED_TRACE(disk.name);
         const QString folder = pathOf(QString::fromLatin1(disk.name).replace(' ', '-'));
         ASSERT_TRUE(QDir().mkpath(folder));
-        SmallFileSystem fileSystem(folder, disk.options);
+        ScratchFileSystem fileSystem(folder, disk.options);
         if (!fileSystem.isMounted())
             GTEST_SKIP() << "cannot mount a small file system here (not root?); "
                             "the file-size limit test stands in for a full disk";
         const QString filler = folder + QStringLiteral("/filler");
-        const qint64 filled = fillUp(filler);
+        const qint64 filled = ScratchFileSystem::fillUp(filler);
         ASSERT_GE(filled, 0);
 
         const Press press = pressIn(folder);

@@ -3,6 +3,7 @@
 // file system, and with a home folder the environment does not name. Every check that touches
 // files runs as an ordinary user in a child process with a deadline, so a hang fails the test
 // rather than stopping the run.
+#include "filecontent.h"
 #include "environmentchange.h"
 #include "failure.h"
 #include "inisettingsstore.h"
@@ -45,21 +46,6 @@ const QByteArray userFile = "; mine\n[Shell]\nalias ll=ls -l\n[Info]\nRandom=0\n
 const QByteArray userFileOn = "; mine\n[Shell]\nalias ll=ls -l\n[Info]\nRandom=-1\n";
 
 enum Answer { Stored = 10, WriteFailed, ReadOn, ReadOff };
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
 
 QByteArray encoded(const QString& path)
 {

@@ -1,6 +1,7 @@
 // A toggle of random mode as the user's file sees it: the one value changes (or the key, or its
 // section, is added) and every other byte stays as the user left it, read by QSettings as
 // before. Reading agrees with QSettings on every file, hand-made or random, quirks included.
+#include "filecontent.h"
 #include "failure.h"
 #include "inisettingsstore.h"
 
@@ -19,21 +20,6 @@ namespace {
 const QString Application = QStringLiteral("Aphorel");
 const QString Section = QStringLiteral("Info");
 const QString Key = QStringLiteral("Random");
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
 
 std::string printable(const QByteArray& bytes)
 {

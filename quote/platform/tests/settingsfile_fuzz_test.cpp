@@ -5,6 +5,7 @@
 // The stored text reaches the random-mode rule through Qt's INI notation: surrounding blanks
 // go, "..." keeps what it quotes, backslash escapes are decoded, an unquoted comma makes a list
 // (read back joined by commas) and ';' starts a comment. Those are the file's own syntax.
+#include "filecontent.h"
 #include "failure.h"
 #include "inisettingsstore.h"
 #include "quoteselection.h"
@@ -40,21 +41,6 @@ Reading readingOf(const IniSettingsStore& store)
 {
     const QString stored = store.read(Application, Section, Key, QStringLiteral("0"));
     return ::readingOf(stored.toStdString());
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
 QStringList entriesOf(const QString& folder)
