@@ -134,12 +134,16 @@ TEST_F(AboutWindowTest, OpensCentredWithItsDesignedFace)
     const QPoint place = centredPosition(QSize(1024, 768) * TwipsPerPixel, aboutClientSize * TwipsPerPixel);
     EXPECT_EQ(geometry, QRect(QPoint(twipsToPixels(place.x()), twipsToPixels(place.y())), aboutClientSize));
 
-    const QImage screen = m_session.screenshot();
-    ASSERT_FALSE(screen.isNull());
-    keep(screen, geometry, QStringLiteral("about.png"));
+    // Mapped comes before drawn: read the face once the background shows.
     const QPoint origin = geometry.topLeft();
     const QColor grey(0xC0, 0xC0, 0xC0);
-    EXPECT_EQ(colourAt(screen, origin + QPoint(4, 4)), grey) << "window background";
+    QImage screen;
+    EXPECT_TRUE(waitUntil([&] {
+        screen = m_session.screenshot();
+        return !screen.isNull() && colourAt(screen, origin + QPoint(4, 4)) == grey;
+    }, 10s)) << "window background";
+    ASSERT_FALSE(screen.isNull());
+    keep(screen, geometry, QStringLiteral("about.png"));
     // The etched rule: dark over light, one pixel apart.
     EXPECT_EQ(colourAt(screen, origin + QPoint(100, 52)), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(colourAt(screen, origin + QPoint(100, 53)), QColor(0xE0, 0xE0, 0xE0));

@@ -72,6 +72,13 @@ protected:
         const QImage screen = m_session.screenshot();
         return screen.isNull() ? 0 : screen.pixel(point);
     }
+    // A window is mapped before it is first drawn (its text's fonts are read for that first
+    // drawing), so pixels are read only once the form's background colour shows in its corner.
+    bool waitUntilDrawn(QPoint origin) const
+    {
+        return waitUntil([&] { return QColor(pixelAt(origin + QPoint(5, 5))) == FormColour; }, 10s);
+    }
+    static inline const QColor FormColour { 0, 128, 128 };
 
     XSession m_session;
 };
@@ -93,12 +100,12 @@ TEST_F(AphorelWindowTest, ShowsTodaysQuotationCentredUnderItsCaption)
     waitUntil([&] { return (geometry = m_session.geometry(window)) == expected; }, 10s);
     EXPECT_EQ(geometry, expected);
 
+    const QPoint origin = expected.topLeft();
+    ASSERT_TRUE(waitUntilDrawn(origin)) << "desktop colour";
     const QImage screen = m_session.screenshot();
     ASSERT_FALSE(screen.isNull());
-    const QPoint origin = expected.topLeft();
-    EXPECT_EQ(QColor(screen.pixel(origin + QPoint(5, 5))), QColor(0, 128, 128)) << "desktop colour";
     EXPECT_EQ(QColor(screen.pixel(origin + QPoint(18, 190))), QColor(Qt::white)) << "quote panel";
-    EXPECT_NE(QColor(screen.pixel(origin + QPoint(18, 210))), QColor(0, 128, 128)) << "Close button face";
+    EXPECT_NE(QColor(screen.pixel(origin + QPoint(18, 210))), FormColour) << "Close button face";
     if (!qEnvironmentVariableIsEmpty("APHOREL_SCREENSHOT"))
         screen.copy(QRect(origin - QPoint(10, 10), clientSize + QSize(20, 20)))
             .save(qEnvironmentVariable("APHOREL_SCREENSHOT"));
@@ -164,6 +171,7 @@ TEST_F(AphorelWindowTest, HoverFramesFollowThePointer)
     const QPoint closeFrame = origin + QPoint(16 + 1, 204 + 12);
     const QPoint copyFrame = origin + QPoint(105 + 1, 204 + 12);
     const QPoint face = origin + QPoint(16 + 4, 204 + 19);
+    ASSERT_TRUE(waitUntilDrawn(origin));
     const QRgb faceColour = pixelAt(face);
 
     m_session.movePointerLikeMouse(origin.x() + 60, origin.y() + 214);
