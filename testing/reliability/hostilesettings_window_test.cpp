@@ -3,6 +3,7 @@
 // could not remove froze the window at the first click on the date caption, Close included.
 // The window must come up, take the click and close.
 #include "filecontent.h"
+#include "lockholder.h"
 #include "ordinaryuser.h"
 #include "xsession.h"
 
@@ -11,14 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <fcntl.h>
 #include <functional>
 #include <ostream>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -27,43 +23,6 @@ namespace {
 const QString mainTitle = QStringLiteral("Kestrova Aphorel  ");
 const QByteArray storedOff = "; mine\n[Info]\nRandom=0\n";
 const QByteArray storedOn = "; mine\n[Info]\nRandom=-1\n";
-
-// A process of the user's that holds the writer's lock, as another writer in the middle of its
-// write would, until the test ends.
-class LockHolder {
-public:
-    LockHolder(const QString& lock, const OrdinaryUser& user)
-    {
-        int ready[2];
-        if (::pipe(ready) != 0)
-            return;
-        m_child = ::fork();
-        if (m_child == 0) {
-            const int descriptor = user.become() ? ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT, 0600) : -1;
-            const char answer = descriptor >= 0 && ::flock(descriptor, LOCK_EX) == 0 ? 'y' : 'n';
-            [[maybe_unused]] const auto written = ::write(ready[1], &answer, 1);
-            ::pause();
-            ::_exit(0);
-        }
-        char answer = 'n';
-        [[maybe_unused]] const auto got = ::read(ready[0], &answer, 1);
-        m_holding = answer == 'y';
-        ::close(ready[0]);
-        ::close(ready[1]);
-    }
-    ~LockHolder()
-    {
-        if (m_child > 0) {
-            ::kill(m_child, SIGKILL);
-            ::waitpid(m_child, nullptr, 0);
-        }
-    }
-    bool isHolding() const { return m_holding; }
-
-private:
-    pid_t m_child = -1;
-    bool m_holding = false;
-};
 
 struct HostileRow {
     const char* name;
@@ -95,9 +54,9 @@ TEST_P(HostileSettingsWindow, TheWindowComesUpTakesTheClickAndCloses)
     row.make(settings);
     ASSERT_TRUE(OrdinaryUser::letThrough(session.homeDir()));
     ASSERT_TRUE(user->handOverTree(session.homeDir()));
-    std::optional<LockHolder> holder;
+    std::optional<LockHolder> holder; // another writer of the user's, in the middle of its write
     if (row.holdTheLock) {
-        holder.emplace(settings + QStringLiteral(".lock"), *user);
+        holder.emplace(settings + QStringLiteral(".lock"), &*user);
         ASSERT_TRUE(holder->isHolding());
     }
 

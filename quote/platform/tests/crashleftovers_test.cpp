@@ -3,6 +3,7 @@
 // the setting; a lock that a live process holds must still count.
 #include "inisettingsstore.h"
 #include "lockfileinstanceguard.h"
+#include "lockholder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,11 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -23,42 +19,6 @@ bool makeEmptyFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
 }
-
-// A process that holds `path` the way a live copy holds its lock, natively, until killed.
-class LiveHolder {
-public:
-    explicit LiveHolder(const QString& path)
-    {
-        int ready[2];
-        if (::pipe(ready) != 0)
-            return;
-        m_child = ::fork();
-        if (m_child == 0) {
-            const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0644);
-            const char answer = descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
-            [[maybe_unused]] const auto written = ::write(ready[1], &answer, 1);
-            ::pause();
-            ::_exit(0);
-        }
-        char answer = 'n';
-        [[maybe_unused]] const auto read = ::read(ready[0], &answer, 1);
-        m_holding = answer == 'y';
-        ::close(ready[0]);
-        ::close(ready[1]);
-    }
-    ~LiveHolder()
-    {
-        if (m_child > 0) {
-            ::kill(m_child, SIGKILL);
-            ::waitpid(m_child, nullptr, 0);
-        }
-    }
-    bool isHolding() const { return m_holding; }
-
-private:
-    pid_t m_child = -1;
-    bool m_holding = false;
-};
 
 }
 
@@ -77,7 +37,7 @@ TEST(CrashLeftovers, EmptyLockThatALiveCopyHoldsStillCounts)
 {
     QTemporaryDir folder;
     const QString lockPath = folder.filePath(QStringLiteral("aphorel.lock"));
-    LiveHolder holder(lockPath);
+    LockHolder holder(lockPath); // as a live copy holds it
     ASSERT_TRUE(holder.isHolding());
 
     EXPECT_TRUE(LockFileInstanceGuard::atPath(lockPath)->isAnotherCopyRunning());
