@@ -39,9 +39,15 @@ X11Connection::X11Connection(xcb_connection_t* connection, xcb_window_t root)
 
 xcb_atom_t X11Connection::atom(const char* name) const
 {
+    const QByteArray key(name);
+    if (const auto known = m_atoms.constFind(key); known != m_atoms.constEnd())
+        return *known;
     const auto reply = adopt(xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        m_connection, xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(key.size()), name), nullptr));
+    if (!reply)
+        return XCB_ATOM_NONE;
+    m_atoms.insert(key, reply->atom);
+    return reply->atom;
 }
 
 std::vector<std::uint32_t> X11Connection::values(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <xcb/xcb.h>
@@ -12,7 +13,8 @@
 
 // Qt's own connection to the X server, with the few requests the viewer's X11 services make
 // where Qt has no API: atoms, window properties, the top-level windows, and what the window
-// manager says it supports. Replies are waited for at once, so every call is a round trip.
+// manager says it supports. Replies are waited for at once, so every call is a round trip,
+// but an atom is asked for only once per connection object.
 class X11Connection {
 public:
     // The application's connection; none without a QGuiApplication on Qt's X11 platform.
@@ -50,4 +52,7 @@ private:
 
     xcb_connection_t* m_connection;
     xcb_window_t m_root;
+    // Atoms never change while the server runs; looking over every window would otherwise
+    // ask again for the same few on each one.
+    mutable QHash<QByteArray, xcb_atom_t> m_atoms;
 };
