@@ -25,7 +25,12 @@ QString passwordDatabaseHome()
 
 UserFolders UserFolders::ofThisProcess()
 {
-    return UserFolders(QProcessEnvironment::systemEnvironment(), passwordDatabaseHome());
+    UserFolders folders(QProcessEnvironment::systemEnvironment(), QString());
+    // The password database (a file, or a network service behind NSS) is read only where HOME
+    // cannot be used, which is rare.
+    if (folders.home().isEmpty())
+        folders.m_passwordDatabaseHome = passwordDatabaseHome();
+    return folders;
 }
 
 UserFolders::UserFolders(QProcessEnvironment environment, QString passwordDatabaseHome)
