@@ -84,22 +84,16 @@ OrderFormFileResult WriteOrderFormIfAbsent(const QString& name, std::string_view
         return OrderFormFileResult::AlreadyPresent;
 
     QByteArray temporary;
-    int descriptor = -1;
-    for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
+    OrderFormFileResult written = OrderFormFileResult::AlreadyPresent;
+    for (int attempt = 0; attempt < 100 && written == OrderFormFileResult::AlreadyPresent; ++attempt) {
         temporary = path + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".part";
-        descriptor = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (descriptor < 0 && errno != EEXIST)
-            break;
+        written = createAndWrite(temporary, text);
     }
-    if (descriptor < 0) {
+    if (written == OrderFormFileResult::WriteFailed)
+        return written;
+    if (written != OrderFormFileResult::Written) {
         // Someone may have made the entry meanwhile: theirs stays.
         return entryExists(path) ? OrderFormFileResult::AlreadyPresent : OrderFormFileResult::CreateFailed;
-    }
-    bool ok = writeAll(descriptor, text) && ::fsync(descriptor) == 0;
-    ok = ::close(descriptor) == 0 && ok;
-    if (!ok) {
-        ::unlink(temporary.constData());
-        return OrderFormFileResult::WriteFailed;
     }
     switch (placeWithoutReplacing(temporary, path)) {
     case Placing::Placed:
