@@ -1,6 +1,6 @@
 #include "x11runningcopyactivator.h"
 
-#include "xsession.h"
+#include "applicationonsession.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,19 +28,16 @@ class X11RunningCopyActivatorTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_session = new XSession(XSession::Options { .monitors = {}, .windowManager = WindowManager::None });
-        qputenv("DISPLAY", s_session->display().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        static int argc = 1;
-        static char name[] = "quote_platform_activator_test";
-        static char* argv[] = { name, nullptr };
-        s_application = new QGuiApplication(argc, argv);
+        s_qt = new ApplicationOnSession<QGuiApplication>(
+            "quote_platform_activator_test", XSession::Options { .monitors = {}, .windowManager = WindowManager::None });
+        s_session = &s_qt->session();
         QCoreApplication::setApplicationName(QStringLiteral("aphorel"));
     }
     static void TearDownTestSuite()
     {
-        delete s_application;
-        delete s_session;
+        delete s_qt;
+        s_qt = nullptr;
+        s_session = nullptr;
     }
 
     void SetUp() override
@@ -137,17 +134,14 @@ protected:
     // Another program's window over everything made so far.
     xcb_window_t cover() { return makeWindow({ "cover", QByteArray("cover\0Cover\0", 12), startOtherProgram() }); }
 
-    static XSession* s_session;
-    static QGuiApplication* s_application;
+    static inline ApplicationOnSession<QGuiApplication>* s_qt = nullptr;
+    static inline XSession* s_session = nullptr;
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
     QTemporaryDir m_folder;
     QProcess m_sameProgram;
     QProcess m_otherProgram;
 };
-
-XSession* X11RunningCopyActivatorTest::s_session = nullptr;
-QGuiApplication* X11RunningCopyActivatorTest::s_application = nullptr;
 
 const QByteArray ourClass("aphorel\0aphorel\0", 16);
 

@@ -1,6 +1,6 @@
 #include "x11windowfinder.h"
 
-#include "xsession.h"
+#include "applicationonsession.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -23,18 +23,14 @@ class X11WindowFinderTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_session = new XSession;
-        qputenv("DISPLAY", s_session->display().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        static int argc = 1;
-        static char name[] = "quote_platform_x11_test";
-        static char* argv[] = { name, nullptr };
-        s_application = new QGuiApplication(argc, argv);
+        s_qt = new ApplicationOnSession<QGuiApplication>("quote_platform_x11_test");
+        s_session = &s_qt->session();
     }
     static void TearDownTestSuite()
     {
-        delete s_application;
-        delete s_session;
+        delete s_qt;
+        s_qt = nullptr;
+        s_session = nullptr;
     }
 
     // Shows a window with the title and waits until it is mapped; its id, or empty.
@@ -66,12 +62,9 @@ protected:
         xcb_disconnect(connection);
     }
 
-    static XSession* s_session;
-    static QGuiApplication* s_application;
+    static inline ApplicationOnSession<QGuiApplication>* s_qt = nullptr;
+    static inline XSession* s_session = nullptr;
 };
-
-XSession* X11WindowFinderTest::s_session = nullptr;
-QGuiApplication* X11WindowFinderTest::s_application = nullptr;
 
 }
 

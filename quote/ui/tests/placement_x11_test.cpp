@@ -1,7 +1,7 @@
 #include "placement.h"
 
+#include "applicationonsession.h"
 #include "qtprinters.h"
-#include "xsession.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -125,18 +125,15 @@ class CentringWithAManagerTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_session = new XSession(XSession::Options { .monitors = {}, .windowManager = WindowManager::None });
-        qputenv("DISPLAY", s_session->display().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        static int argc = 1;
-        static char name[] = "quote_ui_x11_test";
-        static char* argv[] = { name, nullptr };
-        s_application = new QApplication(argc, argv);
+        s_qt = new ApplicationOnSession<QApplication>(
+            "quote_ui_x11_test", XSession::Options { .monitors = {}, .windowManager = WindowManager::None });
+        s_session = &s_qt->session();
     }
     static void TearDownTestSuite()
     {
-        delete s_application;
-        delete s_session;
+        delete s_qt;
+        s_qt = nullptr;
+        s_session = nullptr;
     }
 
     static QPoint centredWith(QMargins frame)
@@ -151,12 +148,9 @@ protected:
         }, 10s);
     }
 
-    static XSession* s_session;
-    static QApplication* s_application;
+    static inline ApplicationOnSession<QApplication>* s_qt = nullptr;
+    static inline XSession* s_session = nullptr;
 };
-
-XSession* CentringWithAManagerTest::s_session = nullptr;
-QApplication* CentringWithAManagerTest::s_application = nullptr;
 
 }
 
