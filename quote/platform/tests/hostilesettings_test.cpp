@@ -7,6 +7,7 @@
 #include "environmentchange.h"
 #include "failure.h"
 #include "inisettingsstore.h"
+#include "lockholder.h"
 #include "ordinaryuser.h"
 #include "scratchfilesystem.h"
 #include "userfolders.h"
@@ -26,7 +27,6 @@
 #include <ostream>
 #include <pwd.h>
 #include <random>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -385,29 +385,14 @@ TEST_F(HostileSettings, ALiveWriterIsWaitedForAboutASecond)
 {
     ASSERT_TRUE(writeFile(iniPath(), userFile));
     handOver();
-    const QString lock = iniPath() + QStringLiteral(".lock");
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    ASSERT_NE(holder, -1);
-    if (holder == 0) {
-        const int descriptor = m_user->become() ? ::open(encoded(lock).constData(), O_RDWR | O_CREAT, 0600) : -1;
-        const char answer = descriptor >= 0 && ::flock(descriptor, LOCK_EX) == 0 ? 'y' : 'n';
-        [[maybe_unused]] const auto written = ::write(ready[1], &answer, 1);
-        ::pause();
-        ::_exit(0);
-    }
-    char answer = 'n';
-    [[maybe_unused]] const auto got = ::read(ready[0], &answer, 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    ASSERT_EQ(answer, 'y');
+    std::optional<LockHolder> writer;
+    writer.emplace(iniPath() + QStringLiteral(".lock"), &*m_user);
+    ASSERT_TRUE(writer->isHolding());
 
     const auto started = std::chrono::steady_clock::now();
     const ChildOutcome blocked = asUser([&] { return toggleOn(root()); }, 15s);
     const auto waited = std::chrono::steady_clock::now() - started;
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
+    writer.reset();
 
     EXPECT_TRUE(blocked.exitedWith(WriteFailed)) << blocked.describe();
     EXPECT_GE(waited, IniSettingsStore::LockPatience) << "it did not wait for the writer";
