@@ -19,6 +19,7 @@
 
 #include <cstdio>
 
+namespace glowerbox {
 namespace {
 
 constexpr int WarmUpTicks = 50;
@@ -58,9 +59,11 @@ double compositionAllocations()
 }
 
 } // namespace
+} // namespace glowerbox
 
 int main(int argc, char* argv[])
 {
+    using namespace glowerbox;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 

@@ -1,5 +1,5 @@
 # Every value a build can change about what the programs say about their maker.
-# They reach the code through generated headers (quote/buildsettings.h, eyes/buildsettings.h);
+# They reach the code through generated headers (quotebuildsettings.h, eyesbuildsettings.h);
 # nothing else in the tree repeats them. Override with -DNAME=value at configure time.
 
 # Quote viewer

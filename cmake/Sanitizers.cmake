@@ -4,6 +4,3 @@ if(SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()
-
-# Warnings everywhere: a switch over an enum class without default relies on them.
-add_compile_options(-Wall -Wextra -Wpedantic)

@@ -1,4 +1,4 @@
-#include "buildsettings.h"
+#include "eyesbuildsettings.h"
 #include "eyeswindow.h"
 #include "openinfosheet.h"
 #include "resourceeyeimages.h"
@@ -10,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    using namespace glowerbox;
     if (SelectX11Platform() == DisplayAvailability::None) {
         std::fputs("glowerbox: no X11 display to show the eyes on (DISPLAY is not set or does not answer)\n", stderr);
         return 1;

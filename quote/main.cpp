@@ -1,5 +1,5 @@
 #include "barcommands.h"
-#include "buildsettings.h"
+#include "quotebuildsettings.h"
 #include "displaycheck.h"
 #include "frmabout.h"
 #include "frmquote.h"
@@ -15,6 +15,7 @@
 
 int main(int argc, char* argv[])
 {
+    using namespace aphorel;
     if (CheckDisplay() == DisplayReachability::Unreachable) {
         std::fputs("aphorel: no X11 display to show the window on (DISPLAY is not set or does not answer)\n", stderr);
         return 1;

@@ -5,6 +5,8 @@
 
 #include <QMouseEvent>
 
+namespace glowerbox {
+
 namespace {
 constexpr int RevealingPress = 5;
 }
@@ -35,3 +37,5 @@ void AboutPage::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
 }
+
+} // namespace glowerbox

@@ -2,6 +2,8 @@
 
 #include "templatepage.h"
 
+namespace glowerbox {
+
 // The first page: the program's name, its notice and contact lines. Five left presses on the
 // page itself reveal a hidden line; the count starts again with every new page.
 class AboutPage : public TemplatePage {
@@ -19,3 +21,5 @@ protected:
 private:
     int m_pressCount = 0;
 };
+
+} // namespace glowerbox

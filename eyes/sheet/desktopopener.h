@@ -2,9 +2,13 @@
 
 class QUrl;
 
+namespace glowerbox {
+
 // Asks the desktop to open a document with its default application. Tests record the calls.
 class DesktopOpener {
 public:
     virtual ~DesktopOpener() = default;
     virtual void openUrl(const QUrl& url) = 0;
 };
+
+} // namespace glowerbox

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace glowerbox {
+
 // A page layout as the templates give it: controls in template order, places and sizes in
 // dialog units. Turning units into pixels and controls into widgets is the page's business.
 enum class ControlKind {
@@ -33,3 +35,5 @@ struct DialogTemplate {
     int height = 0;
     std::vector<DialogControl> controls;
 };
+
+} // namespace glowerbox

@@ -1,6 +1,8 @@
 #include "dialogtemplates.h"
 
-#include "buildsettings.h"
+#include "eyesbuildsettings.h"
+
+namespace glowerbox {
 
 namespace {
 
@@ -97,3 +99,5 @@ DialogTemplate LoadDialogTemplate(SheetTemplate which)
     }
     return {};
 }
+
+} // namespace glowerbox

@@ -2,6 +2,8 @@
 
 #include "dialogtemplate.h"
 
+namespace glowerbox {
+
 // The four page templates of the information sheet.
 enum class SheetTemplate {
     About = 126,
@@ -29,3 +31,5 @@ inline constexpr int TumbrixTitle = 129;
 inline constexpr int FloppyIcon = 132;
 inline constexpr int CompactDiscIcon = 134;
 }
+
+} // namespace glowerbox

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 
+namespace glowerbox {
+
 DialogUnits::DialogUnits(const QFont& font)
 {
     // The average width is taken over the 52 letters, rounded, as dialog managers have always
@@ -41,3 +43,5 @@ QSize DialogUnits::toPixels(int width, int height) const
 {
     return {toPixelsX(width), toPixelsY(height)};
 }
+
+} // namespace glowerbox

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+namespace glowerbox {
+
 // Dialog units to pixels for one font: a horizontal unit is a quarter of the font's average
 // character width, a vertical one an eighth of its height, rounded to whole pixels.
 class DialogUnits {
@@ -25,3 +27,5 @@ private:
     int m_baseWidth;
     int m_baseHeight;
 };
+
+} // namespace glowerbox

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "buildsettings.h"
+#include "eyesbuildsettings.h"
 #include "fixedtext.h"
+
+namespace glowerbox {
 
 // The texts of the eyes program's string table (ids 1 to 8), with CR LF line breaks.
 // They are assembled at compile time so that the payee block, which comes from the build
@@ -139,3 +141,5 @@ static_assert(OrderFormHeading.size() < LoadBufferSize && OrderFormNames.size() 
               "in cmake/BuildSettings.cmake");
 
 }
+
+} // namespace glowerbox

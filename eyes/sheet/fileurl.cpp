@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+namespace glowerbox {
+
 QUrl FileUrlOf(const QByteArray& absolutePath)
 {
     return QUrl::fromEncoded("file://" + absolutePath.toPercentEncoding("/"), QUrl::StrictMode);
@@ -20,3 +22,5 @@ std::optional<QByteArray> CurrentFolder()
         return std::nullopt;
     return folder;
 }
+
+} // namespace glowerbox

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace glowerbox {
+
 // A text assembled at compile time from string literals and build settings, so that its
 // length can be checked by static_assert before the program ever runs.
 template <std::size_t Length>
@@ -28,3 +30,5 @@ consteval auto JoinText(const char (&... parts)[Sizes])
     (append(parts, Sizes), ...);
     return text;
 }
+
+} // namespace glowerbox

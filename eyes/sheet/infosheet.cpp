@@ -13,6 +13,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstddef>
+
+namespace glowerbox {
 
 namespace {
 
@@ -90,11 +93,14 @@ int InfoSheet::createdPageCount() const
 
 void InfoSheet::createPage(int index)
 {
-    if (index < 0 || index >= static_cast<int>(TabOrder.size()) || m_pages[index])
+    if (index < 0 || index >= static_cast<int>(TabOrder.size()))
         return;
-    QWidget* holder = m_holders[index];
+    const auto slot = static_cast<std::size_t>(index);
+    if (m_pages[slot])
+        return;
+    QWidget* holder = m_holders[slot];
     QWidget* made = nullptr;
-    switch (TabOrder[index]) {
+    switch (TabOrder[slot]) {
     case SheetPage::About:
         made = new AboutPage(holder);
         break;
@@ -109,7 +115,7 @@ void InfoSheet::createPage(int index)
         break;
     }
     made->show();
-    m_pages[index] = made;
+    m_pages[slot] = made;
 }
 
 void InfoSheet::done(int result)
@@ -121,3 +127,5 @@ void InfoSheet::done(int result)
     }
     QDialog::done(result);
 }
+
+} // namespace glowerbox

@@ -8,6 +8,8 @@
 
 class QTabWidget;
 
+namespace glowerbox {
+
 enum class SheetPage { About, Distribution, Personalize, Tumbrix };
 
 // The four-page information sheet: tabs, OK and Cancel, no Apply. A page is made when its
@@ -36,3 +38,5 @@ private:
     std::array<QWidget*, 4> m_holders {};
     std::array<QWidget*, 4> m_pages {};
 };
+
+} // namespace glowerbox

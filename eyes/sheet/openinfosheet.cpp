@@ -4,6 +4,8 @@
 #include "plainmessagebox.h"
 #include "systemdesktopopener.h"
 
+namespace glowerbox {
+
 void OpenInfoSheet(QWidget* owner, std::function<void()> fullRedraw)
 {
     SystemDesktopOpener opener;
@@ -11,3 +13,5 @@ void OpenInfoSheet(QWidget* owner, std::function<void()> fullRedraw)
     InfoSheet sheet(owner, SheetServices {std::move(fullRedraw), opener, messageBox});
     sheet.exec();
 }
+
+} // namespace glowerbox

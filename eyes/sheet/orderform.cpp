@@ -3,6 +3,8 @@
 #include "eyesstrings.h"
 #include "stringtable.h"
 
+namespace glowerbox {
+
 static_assert(EyesStrings::OrderFormHeading.size() + EyesStrings::OrderFormNames.size()
                       + EyesStrings::OrderFormDelivery.size() + EyesStrings::OrderFormPayment.size()
                   <= OrderFormMaximumLength,
@@ -17,3 +19,5 @@ std::string BuildOrderForm()
         form += LoadEyesString(id);
     return form;
 }
+
+} // namespace glowerbox

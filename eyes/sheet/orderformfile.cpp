@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace glowerbox {
+
 namespace {
 
 // Any entry counts, whatever it is, and a link is looked at itself rather than followed.
@@ -110,3 +112,5 @@ OrderFormFileResult WriteOrderFormIfAbsent(const QString& name, std::string_view
     ::unlink(temporary.constData());
     return OrderFormFileResult::WriteFailed;
 }
+
+} // namespace glowerbox

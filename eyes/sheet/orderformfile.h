@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace glowerbox {
+
 enum class OrderFormFileResult {
     Written,        // the file did not exist and now holds the whole form
     AlreadyPresent, // an entry of that name (file, folder or link) exists; left untouched
@@ -22,3 +24,5 @@ enum class OrderFormFileResult {
 // A writer killed midway leaves at most the .part file. Where a file system can do neither, the
 // file is created exclusively and written in place, as the only way left.
 OrderFormFileResult WriteOrderFormIfAbsent(const QString& path, std::string_view text);
+
+} // namespace glowerbox

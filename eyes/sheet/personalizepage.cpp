@@ -4,6 +4,8 @@
 
 #include <QPushButton>
 
+namespace glowerbox {
+
 PersonalizePage::PersonalizePage(const SheetServices& services, QWidget* parent)
     : TextPage(SheetTemplate::Personalize, ControlId::PersonalizeText, 4, 3, parent)
 {
@@ -11,3 +13,5 @@ PersonalizePage::PersonalizePage(const SheetServices& services, QWidget* parent)
     Q_ASSERT(button);
     connect(button, &QPushButton::clicked, this, [this, &services] { ShowOrderForm(this, services); });
 }
+
+} // namespace glowerbox

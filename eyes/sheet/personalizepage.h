@@ -2,6 +2,8 @@
 
 #include "textpage.h"
 
+namespace glowerbox {
+
 struct SheetServices;
 
 // The offer of personalised copies, with the button that writes and opens the order form.
@@ -11,3 +13,5 @@ class PersonalizePage : public TextPage {
 public:
     PersonalizePage(const SheetServices& services, QWidget* parent = nullptr);
 };
+
+} // namespace glowerbox

@@ -2,8 +2,12 @@
 
 #include <QMessageBox>
 
+namespace glowerbox {
+
 void PlainMessageBox::showMessage(QWidget* owner, const QString& text, const QString& caption)
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
     box.exec();
 }
+
+} // namespace glowerbox

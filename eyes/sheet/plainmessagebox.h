@@ -2,7 +2,11 @@
 
 #include "messageboxshower.h"
 
+namespace glowerbox {
+
 class PlainMessageBox final : public MessageBoxShower {
 public:
     void showMessage(QWidget* owner, const QString& text, const QString& caption) override;
 };
+
+} // namespace glowerbox

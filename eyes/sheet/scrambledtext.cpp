@@ -1,5 +1,7 @@
 #include "scrambledtext.h"
 
+namespace glowerbox {
+
 constinit const std::array<char, 54> AboutNoticeText =
     Scramble("This program is freeware: share it with your friends.");
 constinit const std::array<char, 22> AboutClickText = Scramble("Hey! Quit poking me!!");
@@ -16,3 +18,5 @@ std::string Unscramble(const char* stored)
     }
     return text;
 }
+
+} // namespace glowerbox

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+namespace glowerbox {
+
 // The About page keeps its two own texts out of plain sight: each character's code is stored
 // raised by one and followed by a zero byte. Scrambling happens at compile time, so the
 // program file never holds the plain texts.
@@ -22,3 +24,5 @@ std::string Unscramble(const char* stored);
 
 extern const std::array<char, 54> AboutNoticeText;
 extern const std::array<char, 22> AboutClickText;
+
+} // namespace glowerbox

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QUrl>
 
+namespace glowerbox {
+
 void ShowOrderForm(QWidget* page, const SheetServices& services)
 {
     const QString name = QStringLiteral("order.txt");
@@ -30,3 +32,5 @@ void ShowOrderForm(QWidget* page, const SheetServices& services)
     const QByteArray separator = folder->endsWith('/') ? QByteArray() : QByteArray("/");
     services.opener.openUrl(FileUrlOf(*folder + separator + QFile::encodeName(name)));
 }
+
+} // namespace glowerbox

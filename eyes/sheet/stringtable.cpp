@@ -2,6 +2,8 @@
 
 #include "eyesstrings.h"
 
+namespace glowerbox {
+
 std::string_view LoadEyesString(int id)
 {
     switch (id) {
@@ -24,3 +26,5 @@ std::string_view LoadEyesString(int id)
     }
     return {};
 }
+
+} // namespace glowerbox

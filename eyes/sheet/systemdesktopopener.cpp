@@ -3,7 +3,11 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+namespace glowerbox {
+
 void SystemDesktopOpener::openUrl(const QUrl& url)
 {
     QDesktopServices::openUrl(url);
 }
+
+} // namespace glowerbox

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace glowerbox {
+
 namespace {
 
 QString imageResource(int image)
@@ -138,3 +140,5 @@ void TemplatePage::setControlText(int id, const QString& text)
     else if (auto* box = qobject_cast<QPlainTextEdit*>(control(id)))
         box->setPlainText(text);
 }
+
+} // namespace glowerbox

@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+namespace glowerbox {
+
 // A page whose controls come from a dialog template, placed in pixels from the page's font.
 // Texts and pictures let mouse presses through to the page, as static controls do.
 class TemplatePage : public QWidget {
@@ -29,3 +31,5 @@ private:
 
 // The page texts carry CR LF; the widgets break lines at LF alone.
 QString FromStoredText(std::string_view text);
+
+} // namespace glowerbox

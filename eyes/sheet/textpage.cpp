@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace glowerbox {
+
 namespace {
 constexpr std::size_t PageBufferSize = 4096;
 }
@@ -18,3 +20,5 @@ TextPage::TextPage(SheetTemplate which, int textBoxId, int firstString, int seco
     Q_ASSERT(text.size() < PageBufferSize);
     setControlText(textBoxId, FromStoredText(text));
 }
+
+} // namespace glowerbox

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace glowerbox {
+
 namespace {
 
 constexpr std::int32_t EyeCentreRow = 71;
@@ -49,3 +51,5 @@ std::int32_t ClassifyGaze(double angle, std::int32_t signX, std::int32_t signY)
         return up ? 1 : 2;
     return up ? 6 : 5;
 }
+
+} // namespace glowerbox

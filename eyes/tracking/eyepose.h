@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace glowerbox {
+
 // Where one eyeball is drawn: shifted by (offsetX, offsetY) pixels, seen through the eye
 // opening of frame `gaze` (0..7, clockwise from just right of straight up).
 struct EyePose {
@@ -19,3 +21,5 @@ EyePose ComputeEyePose(std::int32_t targetX, std::int32_t targetY, std::int32_t 
 // Gaze index for a direction: angle in radians from the horizontal (0 to just under pi/2),
 // signX and signY each -1 or +1 (screen y grows downward).
 std::int32_t ClassifyGaze(double angle, std::int32_t signX, std::int32_t signY);
+
+} // namespace glowerbox

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace glowerbox {
+
 // The eyes' one random source: a linear congruential generator that starts at 1 and is never
 // reseeded, so every run blinks and glances on the same ticks for the same pointer history.
 class EyeRandom {
@@ -13,3 +15,5 @@ public:
 private:
     std::uint32_t m_state = 1;
 };
+
+} // namespace glowerbox

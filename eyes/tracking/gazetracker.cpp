@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace glowerbox {
+
 namespace {
 
 constexpr std::int32_t RandomRange = 32767;
@@ -86,3 +88,5 @@ TickOutcome GazeTracker::Step(std::int32_t pointerX, std::int32_t pointerY)
     }
     return { TickOutcome::Kind::OpenEyes, m_keptLeft, m_keptRight };
 }
+
+} // namespace glowerbox

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace glowerbox {
+
 // Decides, once per tick, what the two eyes show: where they look, when they blink and when
 // they glance aside while the pointer rests. It reads no clock and no pointer and draws
 // nothing: the caller passes the pointer in window coordinates and turns the outcome into
@@ -39,3 +41,5 @@ private:
     std::int32_t m_keptTargetY = 0;
     bool m_hasKeptPoses = false;
 };
+
+} // namespace glowerbox

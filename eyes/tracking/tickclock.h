@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace glowerbox {
+
 // A steady clock in milliseconds with one alarm, which the tick scheduler sleeps on. The window
 // backs it with a timer; tests move a fake one by hand.
 class TickClock {
@@ -13,3 +15,5 @@ public:
     virtual void setAlarm(std::int64_t time) = 0;
     virtual void cancelAlarm() = 0;
 };
+
+} // namespace glowerbox

@@ -2,6 +2,8 @@
 
 #include "eyepose.h"
 
+namespace glowerbox {
+
 // What one tick asks the drawing to show.
 struct TickOutcome {
     enum class Kind {
@@ -16,3 +18,5 @@ struct TickOutcome {
 
     friend bool operator==(const TickOutcome&, const TickOutcome&) = default;
 };
+
+} // namespace glowerbox

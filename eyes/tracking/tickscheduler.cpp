@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+namespace glowerbox {
+
 TickScheduler::TickScheduler(GazeTracker& tracker, TickTarget& target, TickClock& clock)
     : m_tracker(tracker)
     , m_target(target)
@@ -160,3 +162,5 @@ void TickScheduler::setAlarm(std::int64_t tick)
     if (m_running)
         m_clock.setAlarm(tickTime(tick));
 }
+
+} // namespace glowerbox

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace glowerbox {
+
 // Decides when the eyes' timer ticks run. The ticks lie on a fixed grid, one every 200 ms from
 // start(). While the pointer moves every grid tick runs on time. While it rests (a reading that
 // found no motion) nothing on screen changes until a glance or a blink, so the scheduler steps a
@@ -75,3 +77,5 @@ private:
     std::int64_t m_checkTick = 0;
     std::optional<std::int64_t> m_askedTick; // the tick the target was asked the pointer for
 };
+
+} // namespace glowerbox

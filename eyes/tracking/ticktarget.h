@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace glowerbox {
+
 // The pointer in window coordinates, as one tick reads it.
 struct PointerReading {
     std::int32_t x = 0;
@@ -33,3 +35,5 @@ public:
     // Whether a timer tick answered with `outcome` would change what the window shows now.
     virtual bool timerTickChangesWindow(const TickOutcome& outcome) const = 0;
 };
+
+} // namespace glowerbox

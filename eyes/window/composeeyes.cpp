@@ -4,6 +4,8 @@
 #include "eyeimages.h"
 #include "rasterblit.h"
 
+namespace glowerbox {
+
 using namespace EyeGeometry;
 
 static void copyMonsterToFrame(EyeImages& images)
@@ -107,3 +109,5 @@ QRect EyesUpdateArea(EyesUpdate update)
     }
     return {};
 }
+
+} // namespace glowerbox

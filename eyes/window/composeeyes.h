@@ -4,6 +4,8 @@
 
 #include <QRect>
 
+namespace glowerbox {
+
 class EyeImages;
 
 // Which part of the window a tick has composed anew and must show.
@@ -28,3 +30,5 @@ bool TimerTickChangesWindow(const EyeImages& images, const TickOutcome& outcome)
 
 // The window area an update has to repaint.
 QRect EyesUpdateArea(EyesUpdate update);
+
+} // namespace glowerbox

@@ -2,6 +2,8 @@
 
 #include "eyegeometry.h"
 
+namespace glowerbox {
+
 static QImage toSurface(const QImage& image)
 {
     return image.convertToFormat(QImage::Format_RGB32);
@@ -38,3 +40,5 @@ void EyeImages::FreeEyeImages()
     m_eyeStrip = {};
     m_frameSurface = {};
 }
+
+} // namespace glowerbox

@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+namespace glowerbox {
+
 // The five pictures the eyes are made of, in any format; EyeImages converts them once.
 struct EyeImageSources {
     QImage masks;     // 512 x 64: eight mask frames, white where the eye is open, black elsewhere
@@ -70,3 +72,5 @@ private:
     QImage m_eyeStrip;
     QImage m_frameSurface;
 };
+
+} // namespace glowerbox

@@ -4,6 +4,8 @@
 
 #include <QPixmap>
 
+namespace glowerbox {
+
 QIcon EyesIcon()
 {
     QIcon icon;
@@ -11,3 +13,5 @@ QIcon EyesIcon()
     icon.addPixmap(QPixmap::fromImage(readPngResource(QStringLiteral(":/eyes/icon-eyes-16.png"))));
     return icon;
 }
+
+} // namespace glowerbox

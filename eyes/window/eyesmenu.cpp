@@ -4,6 +4,8 @@
 
 #include <QAction>
 
+namespace glowerbox {
+
 static QAction* addCommand(QMenu& menu, const char* text, EyesCommand command)
 {
     QAction* action = menu.addAction(QString::fromLatin1(text));
@@ -43,3 +45,5 @@ std::optional<EyesCommand> CommandOf(const QAction* chosen)
     }
     return std::nullopt;
 }
+
+} // namespace glowerbox

@@ -9,6 +9,8 @@ class QAction;
 class QMenu;
 class QWidget;
 
+namespace glowerbox {
+
 // The commands of the eyes' popup menu, by their menu ids.
 enum class EyesCommand {
     About = 40007,
@@ -24,3 +26,5 @@ std::unique_ptr<QMenu> BuildEyesMenu(bool plateShown, QWidget* parent);
 
 // The command of a chosen item; nullopt when nothing was chosen.
 std::optional<EyesCommand> CommandOf(const QAction* chosen);
+
+} // namespace glowerbox

@@ -20,6 +20,8 @@
 #include <QScreen>
 #include <QWindow>
 
+namespace glowerbox {
+
 namespace {
 
 QList<QRect> monitorGeometries()
@@ -153,3 +155,5 @@ void EyesWindow::closeEvent(QCloseEvent* event)
     m_images.FreeEyeImages();
     event->accept();
 }
+
+} // namespace glowerbox

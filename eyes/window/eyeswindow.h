@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+namespace glowerbox {
+
 enum class EyesCommand;
 class WindowMoveLoop;
 class WindowTicks;
@@ -57,3 +59,5 @@ private:
     bool m_plateShown = false;
     WindowMoveLoop* m_moveLoop;
 };
+
+} // namespace glowerbox

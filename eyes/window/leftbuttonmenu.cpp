@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+namespace glowerbox {
+
 void LeftButtonMenu::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton && actionAt(event->position().toPoint()) != nullptr) {
@@ -10,3 +12,5 @@ void LeftButtonMenu::mouseReleaseEvent(QMouseEvent* event)
     }
     QMenu::mouseReleaseEvent(event);
 }
+
+} // namespace glowerbox

@@ -2,6 +2,8 @@
 
 #include <QPolygon>
 
+namespace glowerbox {
+
 QRegion OutlineRegion(std::span<const OutlinePoint> outline)
 {
     QPolygon polygon;
@@ -10,3 +12,5 @@ QRegion OutlineRegion(std::span<const OutlinePoint> outline)
         polygon.append(QPoint(point.x, point.y));
     return QRegion(polygon, Qt::WindingFill);
 }
+
+} // namespace glowerbox

@@ -6,5 +6,9 @@
 
 #include <span>
 
+namespace glowerbox {
+
 // The window area inside an outline (HeadShape or PlateShape), filled by the winding rule.
 QRegion OutlineRegion(std::span<const OutlinePoint> outline);
+
+} // namespace glowerbox

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace glowerbox {
+
 // The two outlines of the monster picture that the eyes window is cut to, in window pixels
 // (origin top-left, y downward). Both run clockwise from the tip of the left horn and share
 // their first 33 and last 18 points; they differ only below the jaw. The artwork generator
@@ -29,3 +31,5 @@ inline constexpr std::array<OutlinePoint, 66> PlateShape {{
     {24, 189}, {19, 183}, {20, 167}, {32, 154}, {24, 151}, {11, 138}, {1, 124}, {0, 108}, {7, 89}, {32, 75}, {24, 68},
     {23, 53}, {29, 40}, {33, 53}, {40, 56}, {41, 52}, {35, 49}, {33, 43}, {37, 38}, {30, 24}, {29, 10}, {34, 0},
 }};
+
+} // namespace glowerbox

@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+namespace glowerbox {
+
 using EyeGeometry::StripArea;
 
 static void paintStrip(QPainter& window, const EyeImages& images, const QRect& area)
@@ -29,3 +31,5 @@ void PaintEyesWindow(QPainter& window, const EyeImages& images, const QRect& are
     if (!stripPart.isEmpty())
         paintStrip(window, images, stripPart);
 }
+
+} // namespace glowerbox

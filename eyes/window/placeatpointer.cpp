@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace glowerbox {
+
 namespace {
 
 constexpr int ThresholdX = 540;
@@ -58,3 +60,5 @@ QPoint PlaceAtPointer(QPoint pointer, const QList<QRect>& monitors)
     return QPoint(keepInside(corner.x(), size.width(), monitor.left(), monitor.right()),
                   keepInside(corner.y(), size.height(), monitor.top(), monitor.bottom()));
 }
+
+} // namespace glowerbox

@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QRect>
 
+namespace glowerbox {
+
 // The window's top-left corner when it opens at the pointer, on the monitor that shows the
 // pointer (the nearest monitor when none does). Counted from that monitor's top-left corner,
 // right of x 540 the window hangs to the left of the pointer and below y 400 above it, so it
@@ -13,3 +15,5 @@
 // E.g. one 1024 x 768 monitor: (100, 100) -> (100, 100); (541, 401) -> (350, 182).
 // Two 1024 x 768 monitors side by side: (1030, 300) -> (1030, 300), on the right one.
 QPoint PlaceAtPointer(QPoint pointer, const QList<QRect>& monitors);
+
+} // namespace glowerbox

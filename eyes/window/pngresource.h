@@ -3,6 +3,10 @@
 #include <QImage>
 #include <QString>
 
+namespace glowerbox {
+
 // A PNG picture compiled into the program, read as the PNG it is: a reader left to guess the
 // format loads every image format plugin to ask it, which start-up would pay for.
 QImage readPngResource(const QString& path);
+
+} // namespace glowerbox

@@ -4,6 +4,8 @@
 
 #include <QCursor>
 
+namespace glowerbox {
+
 PointerReader::Reading CursorPointerReader::read()
 {
     return {QCursor::pos(), true};
@@ -15,3 +17,5 @@ std::unique_ptr<PointerReader> makePointerReader()
         return reader;
     return std::make_unique<CursorPointerReader>();
 }
+
+} // namespace glowerbox

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+namespace glowerbox {
+
 // Where the pointer is on the whole screen, in Qt's global coordinates. The eyes ask every tick
 // while the pointer moves and about once a second while it rests, all day long, so how a reader
 // asks decides what the idle program costs.
@@ -42,3 +44,5 @@ public:
 // The cheapest reader the display allows: on an unscaled X server with XInput 2, our own
 // X11PointerReader; otherwise Qt's.
 std::unique_ptr<PointerReader> makePointerReader();
+
+} // namespace glowerbox

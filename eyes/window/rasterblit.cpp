@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace glowerbox {
+
 void Blit(QImage& destination, int destinationX, int destinationY, const QImage& source,
           int sourceX, int sourceY, int width, int height, RasterOp op)
 {
@@ -41,3 +43,5 @@ void Blit(QImage& destination, int destinationX, int destinationY, const QImage&
         }
     }
 }
+
+} // namespace glowerbox

@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+namespace glowerbox {
+
 // The three ways a block reaches its destination, by their classic names.
 enum class RasterOp {
     SourceCopy,  // destination = source
@@ -15,3 +17,5 @@ enum class RasterOp {
 // image copies nothing. Allocates nothing.
 void Blit(QImage& destination, int destinationX, int destinationY, const QImage& source,
           int sourceX, int sourceY, int width, int height, RasterOp op);
+
+} // namespace glowerbox

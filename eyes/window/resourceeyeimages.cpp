@@ -2,6 +2,8 @@
 
 #include "pngresource.h"
 
+namespace glowerbox {
+
 EyeImageSources ResourceEyeImages()
 {
     return {
@@ -12,3 +14,5 @@ EyeImageSources ResourceEyeImages()
         .monster = readPngResource(QStringLiteral(":/eyes/monster.png")),
     };
 }
+
+} // namespace glowerbox

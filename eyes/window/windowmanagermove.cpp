@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
+
+namespace glowerbox {
 
 namespace {
 
@@ -73,7 +76,7 @@ bool managerSupports(xcb_connection_t* connection, xcb_window_t root, const Atom
     if (!reply || reply->format != 32)
         return false;
     const auto* supported = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const auto* end = supported + xcb_get_property_value_length(reply.get()) / sizeof(xcb_atom_t);
+    const auto* end = supported + static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / sizeof(xcb_atom_t);
     return std::find(supported, end, atoms.moveResize) != end;
 }
 
@@ -128,3 +131,5 @@ bool StartWindowManagerMove(QWidget& window)
     xcb_flush(connection);
     return true;
 }
+
+} // namespace glowerbox

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+namespace glowerbox {
+
 WindowMoveLoop::WindowMoveLoop(QWidget* window)
     : QObject(window)
     , m_window(window)
@@ -74,3 +76,5 @@ bool WindowMoveLoop::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
 }
+
+} // namespace glowerbox

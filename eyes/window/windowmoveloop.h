@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace glowerbox {
+
 // Moves a window with the pointer for window systems where no window manager does it: from
 // start() on, the window keeps the offset it had to the pointer and follows it until a click
 // or Enter; Escape puts it back where it was. Pointer and keyboard are grabbed meanwhile, so
@@ -29,3 +31,5 @@ private:
     QPoint m_startWindowPosition;
     QPoint m_startPointer;
 };
+
+} // namespace glowerbox

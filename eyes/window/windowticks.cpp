@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 
+namespace glowerbox {
+
 namespace {
 
 PointerReading inWindow(const QWidget* window, const PointerReader::Reading& reading)
@@ -97,3 +99,5 @@ bool WindowTicks::timerTickChangesWindow(const TickOutcome& outcome) const
 {
     return TimerTickChangesWindow(m_images, outcome);
 }
+
+} // namespace glowerbox

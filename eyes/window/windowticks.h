@@ -8,10 +8,13 @@
 
 #include <memory>
 
-class EyeImages;
-class PointerReader;
 class QTimer;
 class QWidget;
+
+namespace glowerbox {
+
+class EyeImages;
+class PointerReader;
 struct GazeTracker;
 
 // Runs the eyes window's ticks: the tick scheduler on a single-shot timer, reading the pointer
@@ -47,3 +50,5 @@ private:
     QTimer* m_timer;
     TickScheduler m_scheduler;
 };
+
+} // namespace glowerbox

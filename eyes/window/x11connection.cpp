@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+namespace glowerbox {
+
 void X11ConnectionCloser::operator()(xcb_connection_t* connection) const
 {
     xcb_disconnect(connection);
@@ -17,3 +19,5 @@ std::optional<QPoint> X11PointerPosition(xcb_query_pointer_reply_t* reply)
     std::free(reply);
     return position;
 }
+
+} // namespace glowerbox

@@ -5,6 +5,8 @@
 
 #include <xcb/xcb.h>
 
+namespace glowerbox {
+
 DisplayAvailability SelectX11Platform()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -23,3 +25,5 @@ DisplayAvailability SelectX11Platform()
     qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
     return DisplayAvailability::X11;
 }
+
+} // namespace glowerbox

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace glowerbox {
+
 // The eyes follow the pointer anywhere on the screen, which only an X11 display tells a
 // client; on a Wayland session the program runs through XWayland.
 enum class DisplayAvailability {
@@ -10,3 +12,5 @@ enum class DisplayAvailability {
 // Call before the application object is made: picks Qt's xcb platform (without shared-memory
 // images) when an X display is named, and says when there is none.
 DisplayAvailability SelectX11Platform();
+
+} // namespace glowerbox

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <utility>
 
+namespace glowerbox {
+
 namespace {
 
 xcb_window_t rootOf(xcb_connection_t* connection, int screenNumber)
@@ -196,3 +198,5 @@ void X11PointerReader::giveUp()
     m_motion.reset();
     m_queries.reset();
 }
+
+} // namespace glowerbox

@@ -9,6 +9,8 @@
 #include <string>
 
 class QSocketNotifier;
+namespace glowerbox {
+
 class X11TimedPointerQuery;
 
 // Reads the pointer from the X server over connections of its own, so that Qt's event reader
@@ -53,3 +55,5 @@ private:
     bool m_motionSeen = false;
     bool m_broken = false; // a connection failed or a screen is scaled: Qt answers from then on
 };
+
+} // namespace glowerbox

@@ -12,6 +12,8 @@
 
 #include <poll.h>
 
+namespace glowerbox {
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -139,3 +141,5 @@ void X11TimedPointerQuery::forget()
     if (m_pending)
         xcb_discard_reply(m_connection.get(), *std::exchange(m_pending, std::nullopt));
 }
+
+} // namespace glowerbox

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+namespace glowerbox {
+
 // Asks the X server now where the pointer will be a while from now. The SYNC extension's
 // Await on the server's SERVERTIME counter holds the question in the server until then; the
 // answer then waits on this connection, which nobody listens to, until the program wakes and
@@ -41,3 +43,5 @@ private:
     Clock::time_point m_heldUntil; // when the server answers the pending question
     bool m_failed = false;
 };
+
+} // namespace glowerbox

@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 
+namespace aphorel {
+
 void ApplicationProgramControl::endProgram()
 {
     QCoreApplication::exit(0);
 }
+
+} // namespace aphorel

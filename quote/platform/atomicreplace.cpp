@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace aphorel {
+
 namespace {
 
 constexpr char SavingInfix[] = ".saving-";
@@ -92,3 +94,5 @@ void RemoveLeftoverSaves(const QByteArray& path)
     }
     ::closedir(entries);
 }
+
+} // namespace aphorel

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+namespace aphorel {
+
 // Replaces a file's content so that at every instant the file holds either the old content or
 // the new, even when the writer is killed: the new content goes into "<file>.saving-XXXXXXXX"
 // in the same folder, is flushed to disk and is then renamed over the file. A kill leaves at
@@ -19,3 +21,5 @@ bool ReplaceAtomically(const QByteArray& path, const QByteArray& content, const 
 // Removes the temporary files that killed writers of `path` left; call it only while no other
 // writer of the file can be at work.
 void RemoveLeftoverSaves(const QByteArray& path);
+
+} // namespace aphorel

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace aphorel {
+
 // The time of day and a way to let pending events run while the program waits.
 class Clock {
 public:
@@ -9,3 +11,5 @@ public:
     // moment, so a loop around it does not spin.
     virtual void processEvents() = 0;
 };
+
+} // namespace aphorel

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+namespace aphorel {
+
 ClockRandomSource::ClockRandomSource()
 {
     reseed();
@@ -22,3 +24,5 @@ float ClockRandomSource::unitValue(std::uint32_t raw)
 {
     return static_cast<float>(raw >> 8) * (1.0f / 16777216.0f);
 }
+
+} // namespace aphorel

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <random>
 
+namespace aphorel {
+
 // A Mersenne twister reseeded from the high-resolution clock.
 class ClockRandomSource : public RandomSource {
 public:
@@ -19,3 +21,5 @@ public:
 private:
     std::mt19937 m_engine;
 };
+
+} // namespace aphorel

@@ -5,6 +5,8 @@
 
 #include <xcb/xcb.h>
 
+namespace aphorel {
+
 DisplayReachability CheckDisplay()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -20,3 +22,5 @@ DisplayReachability CheckDisplay()
         return DisplayReachability::LeftToQt;
     return DisplayReachability::Unreachable;
 }
+
+} // namespace aphorel

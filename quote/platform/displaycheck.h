@@ -1,5 +1,7 @@
 #pragma once
 
+namespace aphorel {
+
 // Qt's X11 platform aborts the program when it cannot connect to its display. Asked before the
 // application object exists, this lets the program say so in one line and end with code 1.
 enum class DisplayReachability {
@@ -10,3 +12,5 @@ enum class DisplayReachability {
 };
 
 DisplayReachability CheckDisplay();
+
+} // namespace aphorel

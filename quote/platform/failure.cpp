@@ -1,5 +1,7 @@
 #include "failure.h"
 
+namespace aphorel {
+
 namespace {
 
 QString standardDescription(int number)
@@ -47,3 +49,5 @@ const char* Failure::what() const noexcept
 {
     return m_what.constData();
 }
+
+} // namespace aphorel

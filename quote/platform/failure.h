@@ -4,6 +4,8 @@
 
 #include <exception>
 
+namespace aphorel {
+
 // A failing service of the platform layer: an error number, in the numbering the viewer's
 // error reporter knows, and a description for the user. Thrown by services, caught by
 // tryStep() or by the few handlers that decide what a failure means.
@@ -33,3 +35,5 @@ private:
     QString m_description;
     QByteArray m_what;
 };
+
+} // namespace aphorel

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace aphorel {
+
 // An open file descriptor, closed when this goes out of scope.
 class FileDescriptor {
 public:
@@ -34,3 +36,5 @@ public:
 private:
     int m_descriptor = -1;
 };
+
+} // namespace aphorel

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <thread>
 
+namespace aphorel {
+
 namespace {
 
 bool isSameFile(const struct stat& a, const struct stat& b)
@@ -55,3 +57,5 @@ FileWriteLock::~FileWriteLock()
     if (m_state == State::Held)
         ::unlink(m_path.constData());
 }
+
+} // namespace aphorel

@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+namespace aphorel {
+
 // Keeps other writers of a file out while this object lives: an flock() on "<file>.lock". The
 // kernel drops the lock with its holder, so a writer that was killed holds nobody up: the lock
 // file it leaves behind is taken over by the next writer, which removes it when done.
@@ -30,3 +32,5 @@ private:
     FileDescriptor m_file;
     State m_state = State::Unavailable;
 };
+
+} // namespace aphorel

@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace aphorel {
+
 namespace {
 
 [[noreturn]] void fail(const QString& what, const QByteArray& path)
@@ -121,3 +123,5 @@ void IniSettingsStore::write(const QString& application, const QString& section,
     if (!ReplaceAtomically(target, *edited, previous))
         fail(QStringLiteral("Cannot write %1"), target);
 }
+
+} // namespace aphorel

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+namespace aphorel {
+
 // Settings as INI files, one per application: <root>/<application>/<application>.ini with one
 // section per section, in the notation Qt's QSettings reads. The root is the user's
 // configuration folder (XDG_CONFIG_HOME, else ~/.config) unless a test gives one.
@@ -33,3 +35,5 @@ public:
 private:
     QString m_root;
 };
+
+} // namespace aphorel

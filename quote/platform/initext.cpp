@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace aphorel {
+
 namespace {
 
 bool isSpace(char c)
@@ -562,3 +564,5 @@ std::optional<QByteArray> IniText::withValue(const QString& section, const QStri
     }
     return std::nullopt;
 }
+
+} // namespace aphorel

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace aphorel {
+
 // An INI file in the notation Qt's QSettings writes and reads, worked on as the file's own
 // bytes, one key at a time: what QSettings would read for a key, and the same bytes with that
 // key's value changed and everything else left as it was (comments, other sections and keys,
@@ -53,3 +55,5 @@ private:
     QList<Line> m_lines;
     QList<QString> m_sections; // every section name, sorted as QSettings keeps them
 };
+
+} // namespace aphorel

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace aphorel {
+
 namespace {
 
 enum class Attempt { Held, HeldByAnother, Unavailable };
@@ -175,3 +177,5 @@ QString LockFileInstanceGuard::heldLockPath() const
         return {};
     return QFile::decodeName(m_places[m_heldPlace].path());
 }
+
+} // namespace aphorel

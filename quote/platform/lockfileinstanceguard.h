@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace aphorel {
+
 class UserFolders;
 
 // A per-user lock file, held with flock() for as long as this object lives. The kernel lets go
@@ -55,3 +57,5 @@ private:
     bool m_decided = false;
     bool m_anotherCopy = false;
 };
+
+} // namespace aphorel

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace aphorel {
+
 // The numbers are the styles' numbers in the original design, kept so they read the same.
 enum class MessageBoxStyle {
     Stop = 16,        // stop icon, one OK button
@@ -14,3 +16,5 @@ public:
     virtual ~MessageBoxes() = default;
     virtual void show(const QString& text, MessageBoxStyle style, const QString& title) = 0;
 };
+
+} // namespace aphorel

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace aphorel {
+
 class Calendar;
 class Clipboard;
 class Clock;
@@ -27,3 +29,5 @@ struct PlatformServices {
     StringResources& stringResources;
     WindowFinder& windowFinder;
 };
+
+} // namespace aphorel

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+namespace aphorel {
+
 QtMessageBoxes::QtMessageBoxes(QWidget* parent)
     : m_parent(parent)
 {
@@ -30,3 +32,5 @@ void QtMessageBoxes::show(const QString& text, MessageBoxStyle style, const QStr
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
+
+} // namespace aphorel

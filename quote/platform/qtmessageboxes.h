@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace aphorel {
+
 class QtMessageBoxes : public MessageBoxes {
 public:
     explicit QtMessageBoxes(QWidget* parent = nullptr);
@@ -15,3 +17,5 @@ public:
 private:
     QWidget* m_parent;
 };
+
+} // namespace aphorel

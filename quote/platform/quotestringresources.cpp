@@ -3,6 +3,8 @@
 #include "failure.h"
 #include "quotestore.h"
 
+namespace aphorel {
+
 QString QuoteStringResources::text(std::int16_t id) const
 {
     const auto stored = QuoteStore::text(id);
@@ -10,3 +12,5 @@ QString QuoteStringResources::text(std::int16_t id) const
         throw Failure(Failure::ResourceNotFound);
     return QString::fromUtf8(stored->data(), static_cast<qsizetype>(stored->size()));
 }
+
+} // namespace aphorel

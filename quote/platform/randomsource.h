@@ -1,5 +1,7 @@
 #pragma once
 
+namespace aphorel {
+
 // Uniform random values for picking quotations.
 class RandomSource {
 public:
@@ -8,3 +10,5 @@ public:
     // 0 <= r < 1
     virtual float next() = 0;
 };
+
+} // namespace aphorel

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace aphorel {
+
 RegularFileRead ReadRegularFile(const QByteArray& name, qint64 sizeLimit)
 {
     using Outcome = RegularFileRead::Outcome;
@@ -49,3 +51,5 @@ RegularFileRead ReadRegularFile(const QByteArray& name, qint64 sizeLimit)
     content.truncate(filled);
     return { Outcome::Read, content };
 }
+
+} // namespace aphorel

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+namespace aphorel {
+
 // Reading a file that something else may have put in our way: a FIFO or a device where the
 // file should be, a file grown huge. Only a regular file is read, it is opened without
 // blocking (a FIFO would otherwise wait for a writer for ever), and only up to a size limit.
@@ -17,3 +19,5 @@ struct RegularFileRead {
 
 // The path is in the file system's own bytes, which need not be UTF-8.
 RegularFileRead ReadRegularFile(const QByteArray& path, qint64 sizeLimit);
+
+} // namespace aphorel

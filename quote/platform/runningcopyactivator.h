@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace aphorel {
+
 // Brings the copy of this program that already runs to the user's attention, for a second
 // start that is about to end.
 class RunningCopyActivator {
@@ -11,3 +13,5 @@ public:
     // where a modal window of that copy is open over it, that window ends up in front.
     virtual void bringToFront(const QString& mainWindowTitle) = 0;
 };
+
+} // namespace aphorel

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace aphorel {
+
 // The per-user settings: texts by application, section and key.
 class SettingsStore {
 public:
@@ -13,3 +15,5 @@ public:
     virtual void write(const QString& application, const QString& section, const QString& key,
                        const QString& value) = 0;
 };
+
+} // namespace aphorel

@@ -2,6 +2,8 @@
 
 #include <new>
 
+namespace aphorel {
+
 std::optional<Failure> tryStep(const std::function<void()>& step)
 {
     try {
@@ -15,3 +17,5 @@ std::optional<Failure> tryStep(const std::function<void()>& step)
     }
     return std::nullopt;
 }
+
+} // namespace aphorel

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace aphorel {
+
 // Numbered texts compiled into the program.
 class StringResources {
 public:
@@ -11,3 +13,5 @@ public:
     // Throws Failure 326 when there is no text with that id.
     virtual QString text(std::int16_t id) const = 0;
 };
+
+} // namespace aphorel

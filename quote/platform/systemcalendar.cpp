@@ -1,5 +1,7 @@
 #include "systemcalendar.h"
 
+namespace aphorel {
+
 SystemCalendar::SystemCalendar(QLocale locale)
     : m_locale(std::move(locale))
 {
@@ -16,3 +18,5 @@ QString SystemCalendar::monthName(int month) const
     // languages that decline month names want the nominative ("marzec", not "marca").
     return m_locale.standaloneMonthName(month, QLocale::LongFormat);
 }
+
+} // namespace aphorel

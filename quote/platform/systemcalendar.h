@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+namespace aphorel {
+
 class SystemCalendar : public Calendar {
 public:
     explicit SystemCalendar(QLocale locale = QLocale::system());
@@ -13,3 +15,5 @@ public:
 private:
     QLocale m_locale;
 };
+
+} // namespace aphorel

@@ -3,6 +3,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+namespace aphorel {
+
 void SystemClipboard::clear()
 {
     QGuiApplication::clipboard()->clear();
@@ -12,3 +14,5 @@ void SystemClipboard::setText(const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);
 }
+
+} // namespace aphorel

@@ -4,6 +4,8 @@
 #include <QThread>
 #include <QTime>
 
+namespace aphorel {
+
 double SystemClock::secondsSinceMidnight() const
 {
     return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
@@ -16,3 +18,5 @@ void SystemClock::processEvents()
     // notices and keeps a polling loop from spinning.
     QThread::msleep(20);
 }
+
+} // namespace aphorel

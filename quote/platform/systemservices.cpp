@@ -1,5 +1,7 @@
 #include "systemservices.h"
 
+namespace aphorel {
+
 SystemServices::SystemServices(const QString& programName)
     : m_instanceGuard(programName)
 {
@@ -11,3 +13,5 @@ PlatformServices SystemServices::services()
              m_instanceGuard, m_messageBoxes,   m_programControl, m_randomSource,
              m_settingsStore, m_stringResources, m_windowFinder };
 }
+
+} // namespace aphorel

@@ -13,6 +13,8 @@
 #include "systemdesktopopener.h"
 #include "x11windowfinder.h"
 
+namespace aphorel {
+
 // The real services of a running program. Needs a QApplication.
 class SystemServices {
 public:
@@ -32,3 +34,5 @@ private:
     QuoteStringResources m_stringResources;
     X11WindowFinder m_windowFinder;
 };
+
+} // namespace aphorel

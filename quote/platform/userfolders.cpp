@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace aphorel {
+
 namespace {
 
 QString passwordDatabaseHome()
@@ -88,3 +90,5 @@ bool MakeFolderPath(const QByteArray& folder)
     struct stat status {};
     return ::stat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }
+
+} // namespace aphorel

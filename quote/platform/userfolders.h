@@ -4,6 +4,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+namespace aphorel {
+
 // This user's folders by the XDG Base Directory rules: a variable that is unset, empty or holds
 // a relative path is ignored, and with HOME unusable the home folder comes from the password
 // database. An empty result means there is no such folder to use.
@@ -31,3 +33,5 @@ private:
 // Makes the folder and those leading to it where missing (mkdir -p), each new one private to
 // the user (mode 0700), as the XDG rules ask. True when the folder is there in the end.
 bool MakeFolderPath(const QByteArray& folder);
+
+} // namespace aphorel

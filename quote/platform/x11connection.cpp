@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace aphorel {
+
 namespace {
 
 template <typename T>
@@ -152,3 +154,5 @@ void X11Connection::sync() const
 {
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
+
+} // namespace aphorel

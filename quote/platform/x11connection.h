@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+namespace aphorel {
+
 // Qt's own connection to the X server, with the few requests the viewer's X11 services make
 // where Qt has no API: atoms, window properties, the top-level windows, and what the window
 // manager says it supports. Replies are waited for at once, so every call is a round trip,
@@ -56,3 +58,5 @@ private:
     // ask again for the same few on each one.
     mutable QHash<QByteArray, xcb_atom_t> m_atoms;
 };
+
+} // namespace aphorel

@@ -4,6 +4,8 @@
 
 #include <thread>
 
+namespace aphorel {
+
 namespace {
 
 std::optional<QMargins> announcedExtents(const X11Connection& x11, xcb_window_t window)
@@ -49,3 +51,5 @@ std::optional<QMargins> X11FrameExtents::current(WId window)
         return std::nullopt;
     return announcedExtents(*x11, static_cast<xcb_window_t>(window));
 }
+
+} // namespace aphorel

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <optional>
 
+namespace aphorel {
+
 // The frame a window manager puts around a top-level window (title bar and borders), as it
 // announces it in the window's _NET_FRAME_EXTENTS.
 class X11FrameExtents {
@@ -18,3 +20,5 @@ public:
     // The frame as the manager last announced it; nothing before it has.
     static std::optional<QMargins> current(WId window);
 };
+
+} // namespace aphorel

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+namespace aphorel {
+
 namespace {
 
 // The kernel's name for a process: its program's file name, cut to 15 characters.
@@ -148,3 +150,5 @@ void X11RunningCopyActivator::bringToFront(const QString& mainWindowTitle)
     // This copy ends next: its requests must have reached the server before its connection goes.
     x11->sync();
 }
+
+} // namespace aphorel

@@ -2,6 +2,8 @@
 
 #include "runningcopyactivator.h"
 
+namespace aphorel {
+
 // Finds the running copy's main window among the top-level windows by its title, and makes
 // sure it is this program's: its class (WM_CLASS) is this application's name and it belongs
 // to a process of this user on this machine that runs a program of the same name. A window
@@ -13,3 +15,5 @@ class X11RunningCopyActivator : public RunningCopyActivator {
 public:
     void bringToFront(const QString& mainWindowTitle) override;
 };
+
+} // namespace aphorel

@@ -2,6 +2,8 @@
 
 #include "x11connection.h"
 
+namespace aphorel {
+
 bool X11WindowFinder::hasTopLevelWindow(const QString& title) const
 {
     const std::optional<X11Connection> x11 = X11Connection::ofApplication();
@@ -14,3 +16,5 @@ bool X11WindowFinder::hasTopLevelWindow(const QString& title) const
     }
     return false;
 }
+
+} // namespace aphorel

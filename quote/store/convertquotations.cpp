@@ -1,5 +1,7 @@
 #include "convertquotations.h"
 
+namespace aphorel {
+
 std::string ConvertToQuotations(std::string_view ConvertStr)
 {
     std::string result;
@@ -8,3 +10,5 @@ std::string ConvertToQuotations(std::string_view ConvertStr)
         result += character == '^' ? '"' : character;
     return result;
 }
+
+} // namespace aphorel

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace aphorel {
+
 bool QuoteCalendar::isLeapYear(int year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -44,3 +46,5 @@ int QuoteCalendar::dayNumber(std::int16_t number, int year)
     }
     return day;
 }
+
+} // namespace aphorel

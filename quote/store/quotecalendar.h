@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace aphorel {
+
 // Calendar arithmetic of the viewer, over the Gregorian calendar. The date itself is always
 // passed in: nothing here reads a clock.
 class QuoteCalendar {
@@ -16,3 +18,5 @@ public:
     // February 29th in a leap year, and so on; below 0 gives 0.
     static int dayNumber(std::int16_t number, int year);
 };
+
+} // namespace aphorel

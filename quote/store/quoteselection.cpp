@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace aphorel {
+
 void QuoteSelection::startOn(CalendarDate today)
 {
     m_lastDay = QuoteCalendar::FindLastDay(today.year, today.month);
@@ -98,3 +100,5 @@ std::string QuoteSelection::randomSettingText() const
 {
     return m_randomMode != 0 ? "-1" : "0";
 }
+
+} // namespace aphorel

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace aphorel {
+
 struct CalendarDate {
     int year = 0;
     int month = 0; // 1 to 12
@@ -63,3 +65,5 @@ private:
     std::int16_t m_randomMode = 0;
     CalendarDate m_selectedOn;
 };
+
+} // namespace aphorel

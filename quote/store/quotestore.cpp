@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace aphorel {
+
 namespace {
 
 struct Quotation {
@@ -92,3 +94,5 @@ std::optional<std::string_view> QuoteStore::text(std::int16_t id)
         return partOf(id - TextIdOffset, &Quotation::text);
     return partOf(id, &Quotation::topic);
 }
+
+} // namespace aphorel

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+namespace aphorel {
+
 // The quotations compiled into the viewer. Quotation n is three texts: its topic under id n,
 // the quotation itself under 1000 + n and its author under 2000 + n. The store knows no other
 // ids, so an id outside those three ranges simply has no text; deciding what to show then is
@@ -18,3 +20,5 @@ public:
 
     static std::optional<std::string_view> text(std::int16_t id);
 };
+
+} // namespace aphorel

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+namespace aphorel {
+
 BarButton::BarButton(const QString& caption, QWidget* parent)
     : QWidget(parent)
     , m_caption(new QLabel(caption, this))
@@ -30,3 +32,5 @@ void BarButton::setButtonWidth(int width)
     m_caption->resize(width, m_caption->height());
     m_frame->resize(width - 1, m_frame->height());
 }
+
+} // namespace aphorel

@@ -2,8 +2,11 @@
 
 #include <QWidget>
 
-class HoverFrame;
 class QLabel;
+
+namespace aphorel {
+
+class HoverFrame;
 
 // One flat button of the bar: a face in the button colour with a centred caption and the
 // hover frame. It only holds its parts; the main window handles its events, the caption
@@ -22,3 +25,5 @@ private:
     QLabel* m_caption;
     HoverFrame* m_frame;
 };
+
+} // namespace aphorel

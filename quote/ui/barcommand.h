@@ -1,5 +1,7 @@
 #pragma once
 
+namespace aphorel {
+
 // The bar's commands; each value is the index of its button on the bar.
 enum class BarCommand {
     Close = 0,
@@ -11,3 +13,5 @@ enum class BarCommand {
     Today = 6,
     Help = 7,
 };
+
+} // namespace aphorel

@@ -1,12 +1,14 @@
 #include "barcommands.h"
 
-#include "buildsettings.h"
+#include "quotebuildsettings.h"
 #include "clipboard.h"
 #include "frmquote.h"
 #include "programcontrol.h"
 #include "stepbystep.h"
 
 #include <QLabel>
+
+namespace aphorel {
 
 BarCommands::BarCommands(frmQuote& window, PlatformServices services)
     : QObject(&window)
@@ -68,3 +70,5 @@ void BarCommands::copy()
     tryStep([this] { m_services.clipboard.clear(); });
     tryStep([this] { m_services.clipboard.setText(copiedText()); });
 }
+
+} // namespace aphorel

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace aphorel {
+
 class frmQuote;
 
 // Runs the command of a bar button when a mouse button goes up on it. The About window and
@@ -35,3 +37,5 @@ private:
     std::function<void()> m_showAbout;
     std::function<void()> m_showHelp;
 };
+
+} // namespace aphorel

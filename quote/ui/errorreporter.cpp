@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <limits>
 
+namespace aphorel {
+
 namespace {
 
 struct ReportedFailures {
@@ -43,3 +45,5 @@ std::int16_t ReportError(const Failure& failure, MessageBoxes& messageBoxes)
     }
     return -1;
 }
+
+} // namespace aphorel

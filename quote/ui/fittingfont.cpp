@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace aphorel {
+
 namespace {
 
 // The pixels a line of text covers when laid out from x = 0: its advance, widened where a
@@ -32,3 +34,5 @@ QFont fontFittingWidth(const QFont& font, const QString& text, int width)
     }
     return fitting;
 }
+
+} // namespace aphorel

@@ -2,6 +2,8 @@
 
 #include "fittingfont.h"
 
+namespace aphorel {
+
 FittingLabel::FittingLabel(const QFont& designedFont, QWidget* parent)
     : QLabel(parent)
     , m_designedFont(designedFont)
@@ -21,3 +23,5 @@ void FittingLabel::paintEvent(QPaintEvent* event)
     }
     QLabel::paintEvent(event);
 }
+
+} // namespace aphorel

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QLabel>
 
+namespace aphorel {
+
 // A one-line label that always shows its whole text: in its designed font where the text fits
 // the label's width, else in the largest smaller size of that font that fits (fontFittingWidth).
 // The fit is made when the label is drawn rather than when its text is set: measuring text
@@ -20,3 +22,5 @@ private:
     QString m_fittedText;
     int m_fittedWidth = -1;
 };
+
+} // namespace aphorel

@@ -1,6 +1,6 @@
 #include "frmabout.h"
 
-#include "buildsettings.h"
+#include "quotebuildsettings.h"
 #include "desktopopener.h"
 #include "failure.h"
 #include "messageboxes.h"
@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QUrl>
+
+namespace aphorel {
 
 namespace {
 
@@ -390,3 +392,5 @@ void frmAbout::paintEvent(QPaintEvent* event)
         painter.drawRect(box.adjusted(0, 0, -1, -1));
     }
 }
+
+} // namespace aphorel

@@ -10,6 +10,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace aphorel {
+
 // The About window: product, version, copyright, maker and postal address, and the e-mail and
 // web links. A click on the icon and then on the hot spot over the banner arms a hidden
 // message that OK shows before the window closes. Escape does nothing: there is no cancel.
@@ -79,3 +81,5 @@ private:
     QLabel* m_url = nullptr;
     QPushButton* m_ok = nullptr;
 };
+
+} // namespace aphorel

@@ -1,7 +1,7 @@
 #include "frmquote.h"
 
 #include "barbutton.h"
-#include "buildsettings.h"
+#include "quotebuildsettings.h"
 #include "calendar.h"
 #include "convertquotations.h"
 #include "errorreporter.h"
@@ -22,6 +22,8 @@
 #include <QScreen>
 
 #include <functional>
+
+namespace aphorel {
 
 namespace {
 
@@ -400,3 +402,5 @@ void frmQuote::changeEvent(QEvent* event)
         ClearBoxes();
     QWidget::changeEvent(event);
 }
+
+} // namespace aphorel

@@ -8,9 +8,12 @@
 #include <array>
 #include <cstdint>
 
+class QLabel;
+
+namespace aphorel {
+
 class BarButton;
 class HoverFrame;
-class QLabel;
 
 // The main window: the quote panel with topic, quotation and author, and under it the flat
 // button bar with the date caption. It loads and shows quotations and keeps the hover frames;
@@ -77,3 +80,5 @@ private:
     std::array<BarButton*, BarButtonCount> m_pic {};
     bool m_dateDoubleClicked = false;
 };
+
+} // namespace aphorel

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+namespace aphorel {
+
 namespace {
 
 const QString BoxTitle = QStringLiteral("Help");
@@ -166,3 +168,5 @@ void HelpViewer::showContents()
 {
     showTopic(m_helpFilePath, QStringLiteral("Contents"));
 }
+
+} // namespace aphorel

@@ -4,9 +4,12 @@
 #include <QStringList>
 #include <QWidget>
 
-class MessageBoxes;
 class QPushButton;
 class QTextBrowser;
+
+namespace aphorel {
+
+class MessageBoxes;
 
 // Our stand-in for the system help viewer: a non-modal window owned by a program window that
 // shows one topic of a help file, found by its keyword.
@@ -43,3 +46,5 @@ private:
     QPushButton* m_backButton;
     QString m_helpFilePath;
 };
+
+} // namespace aphorel

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace aphorel {
+
 HoverFrame::HoverFrame(QWidget* parent)
     : QWidget(parent)
 {
@@ -21,3 +23,5 @@ void HoverFrame::paintEvent(QPaintEvent*)
     painter.fillRect(0, 0, 2, h, shadow);
     painter.fillRect(w - 2, 0, 2, h, shadow);
 }
+
+} // namespace aphorel

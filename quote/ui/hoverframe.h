@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace aphorel {
+
 // The outline that marks the bar button under the pointer: a 2-pixel line in the button
 // shadow colour, no fill.
 class HoverFrame : public QWidget {
@@ -11,3 +13,5 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+} // namespace aphorel

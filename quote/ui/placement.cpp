@@ -15,6 +15,8 @@
 #include <cmath>
 #include <optional>
 
+namespace aphorel {
+
 int twipsToPixels(int twips)
 {
     return static_cast<int>(std::lround(static_cast<double>(twips) / TwipsPerPixel));
@@ -143,3 +145,5 @@ void CenterForm(QWidget& form)
                                form.size()));
     });
 }
+
+} // namespace aphorel

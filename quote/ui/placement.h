@@ -8,6 +8,8 @@
 class QScreen;
 class QWidget;
 
+namespace aphorel {
+
 // Windows are placed in twips, 1440 to the inch: 15 to a device-independent pixel.
 inline constexpr int TwipsPerPixel = 15;
 
@@ -38,3 +40,5 @@ QScreen* monitorOf(const QWidget& window);
 // centred; a manager that does not say in time gets the window centred again once its frame
 // is known.
 void CenterForm(QWidget& form);
+
+} // namespace aphorel

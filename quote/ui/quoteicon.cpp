@@ -4,6 +4,8 @@
 
 #include <QPixmap>
 
+namespace aphorel {
+
 QIcon QuoteIcon()
 {
     QIcon icon;
@@ -11,3 +13,5 @@ QIcon QuoteIcon()
     icon.addPixmap(QPixmap::fromImage(readPngResource(QStringLiteral(":/quote/aphorel-32.png"))));
     return icon;
 }
+
+} // namespace aphorel

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace aphorel {
+
 StartProcedure::StartProcedure(PlatformServices services, RunningCopyActivator& runningCopy)
     : m_services(services)
     , m_runningCopy(runningCopy)
@@ -46,7 +48,7 @@ void StartProcedure::waitForToolbarToSettle(Clock& clock)
     const double start = clock.secondsSinceMidnight();
     const long deadline = std::lrint(start + 2.5);
     double now = start;
-    while (deadline > now) {
+    while (static_cast<double>(deadline) > now) {
         clock.processEvents();
         now = clock.secondsSinceMidnight();
         if (now < start)
@@ -64,3 +66,5 @@ void StartProcedure::placeMainWindow(frmQuote& window)
         tryStep([&] { window.setFixedSize(frmQuote::ClientSize); });
     }
 }
+
+} // namespace aphorel

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace aphorel {
+
 class RunningCopyActivator;
 class frmQuote;
 
@@ -34,3 +36,5 @@ private:
     PlatformServices m_services;
     RunningCopyActivator& m_runningCopy;
 };
+
+} // namespace aphorel

@@ -1,9 +1,9 @@
 #include "barbutton.h"
-#include "buildsettings.h"
 #include "eyeswindow.h"
 #include "fakeservices.h"
 #include "frmabout.h"
 #include "frmquote.h"
+#include "quotebuildsettings.h"
 #include "resourceeyeimages.h"
 
 #include <QAccessible>
@@ -17,6 +17,13 @@
 // What a screen reader finds when it walks each window's accessibility tree from the top.
 
 namespace {
+
+using aphorel::FakeServices;
+using aphorel::frmAbout;
+using aphorel::frmQuote;
+using glowerbox::EyesWindow;
+using glowerbox::ResourceEyeImages;
+namespace BuildSettings = aphorel::BuildSettings;
 
 struct Spoken {
     QString name;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace glowerbox {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -143,3 +145,5 @@ TEST_F(GlowerboxScaled, EyesLookWhereThePointerIsInScaledCoordinates)
 }
 
 } // namespace
+
+} // namespace glowerbox

@@ -51,6 +51,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{"LANG", "de_DE.UTF-8"}, {"LC_TIME", "pl_PL.UTF-8"}, {"LC_ALL", "fi_FI.UTF-8"}},
                                   3,
                                   "maaliskuu"}),
-    [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LanguageCase>& row) { return std::string(row.param.name); });
 
 } // namespace

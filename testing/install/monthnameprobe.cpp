@@ -12,7 +12,7 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     if (argc != 2)
         return 2;
-    const QString name = SystemCalendar().monthName(QString::fromLatin1(argv[1]).toInt());
+    const QString name = aphorel::SystemCalendar().monthName(QString::fromLatin1(argv[1]).toInt());
     std::fputs(name.toUtf8().constData(), stdout);
     return 0;
 }

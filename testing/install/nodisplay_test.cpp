@@ -62,6 +62,6 @@ INSTANTIATE_TEST_SUITE_P(BothPrograms, NoDisplayTest,
                                          NoDisplayCase {"QuoteViewerWithUnansweredDisplay", APHOREL_PATH, true},
                                          NoDisplayCase {"EyesWithoutDisplay", GLOWERBOX_PATH, false},
                                          NoDisplayCase {"EyesWithUnansweredDisplay", GLOWERBOX_PATH, true}),
-                         [](const testing::TestParamInfo<NoDisplayCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<NoDisplayCase>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -13,6 +13,7 @@
 // their layout in device-independent pixels, and every label's text still fits its label in
 // the fonts as the factor renders them.
 
+namespace aphorel {
 namespace {
 
 double expectedFactor()
@@ -99,6 +100,7 @@ TEST_F(QuoteScalingTest, AboutWindowClipsNoText)
 }
 
 } // namespace
+} // namespace aphorel
 
 int main(int argc, char* argv[])
 {

@@ -78,4 +78,4 @@ INSTANTIATE_TEST_SUITE_P(Programs, DisplayLoss,
                                          LossCase { "EyesWithSheet", GLOWERBOX_PATH, "Glowerkin '95", true },
                                          LossCase { "ViewerIdle", APHOREL_PATH, "Kestrova Aphorel  ", false },
                                          LossCase { "ViewerWithAbout", APHOREL_PATH, "Kestrova Aphorel  ", true }),
-                         [](const testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<LossCase>& row) { return std::string(row.param.name); });

@@ -101,4 +101,4 @@ INSTANTIATE_TEST_SUITE_P(Settings, HostileSettingsWindow, testing::Values(
     HostileRow { "LockHeldByAnotherWriter",
                  [](const QString& settings) { EXPECT_TRUE(writeFile(settings, storedOff)); },
                  true, storedOff }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });

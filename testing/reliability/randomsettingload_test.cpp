@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace aphorel {
+
 namespace {
 
 enum class Outcome { Dated, Random, TwoBoxes };
@@ -105,3 +107,5 @@ TEST(RandomSettingLoad, EachClassOfStoredTextGivesItsModeAndOnlyTheClickWrites)
         }
     }
 }
+
+} // namespace aphorel

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace glowerbox {
+
 // Where the eyes sit in the monster picture. The window shows a 96 x 64 strip of two 48 x 64
 // cells at (52, 48); each cell is columns 8..55 of a 64 x 64 frame, so frame column c of the
 // left cell is window column 44 + c and of the right cell 92 + c. Both cells take the same
@@ -18,3 +20,5 @@ inline constexpr int GazeCount = 8;
 inline constexpr double EyeCentreX = 31.0;
 inline constexpr double EyeCentreY = 32.0;
 }
+
+} // namespace glowerbox

@@ -8,6 +8,8 @@
 #include <numbers>
 #include <utility>
 
+namespace glowerbox {
+
 using namespace EyeCells;
 
 namespace {
@@ -241,3 +243,5 @@ PixelCanvas paintSurroundStrip()
     }
     return strip;
 }
+
+} // namespace glowerbox

@@ -6,6 +6,8 @@
 // The eye frames: everything the window copies into the two eye cells. All of it is in frame
 // coordinates (64 x 64; the cells show columns 8..55).
 
+namespace glowerbox {
+
 // Where the eyeball shows for gaze 0..7 (clockwise from up-right).
 PixelMask eyeOpening(int gaze);
 // The straight-ahead eye of the still picture, which no gaze uses.
@@ -24,3 +26,5 @@ PixelCanvas paintRestingEye();
 
 PixelCanvas paintMaskStrip();
 PixelCanvas paintSurroundStrip();
+
+} // namespace glowerbox

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace glowerbox {
+
 namespace {
 void paintRedEyeball(PixelCanvas& icon, double centreX, double centreY, double radius, int pupilDx, int pupilDy)
 {
@@ -163,3 +165,5 @@ PixelCanvas paintCompactDiscIcon(int size)
     icon.fill(PixelMask::fromEllipse(size, size, centre, centre, hole, hole), Ink::Clear);
     return icon;
 }
+
+} // namespace glowerbox

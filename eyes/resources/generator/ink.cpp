@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace glowerbox {
+
 QRgb inkRgb(Ink ink)
 {
     static constexpr std::array<QRgb, InkCount> table {
@@ -35,3 +37,5 @@ bool inkFromLetter(char letter, Ink& ink)
     default: return false;
     }
 }
+
+} // namespace glowerbox

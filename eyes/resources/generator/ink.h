@@ -2,6 +2,8 @@
 
 #include <QRgb>
 
+namespace glowerbox {
+
 // The standard 16-colour palette, in its usual order, plus a see-through entry for icons.
 // Every picture of the program is painted with these and nothing else.
 enum class Ink : unsigned char {
@@ -18,3 +20,5 @@ QRgb inkRgb(Ink ink);
 //   k black  m maroon  g green  o olive   n navy  p purple   t teal  s silver
 //   e grey   r red     l lime   y yellow  b blue  f fuchsia  a aqua  w white   _ clear
 bool inkFromLetter(char letter, Ink& ink);
+
+} // namespace glowerbox

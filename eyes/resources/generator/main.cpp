@@ -15,6 +15,7 @@
 // Writes every picture of the desktop eyes into the directory given as the only argument.
 int main(int argc, char** argv)
 {
+    using namespace glowerbox;
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s output-directory\n", argv[0]);
         return 2;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace glowerbox {
+
 namespace {
 constexpr int Width = 192;
 constexpr int Height = 220;
@@ -344,3 +346,5 @@ PixelCanvas paintMonster()
         [](int, int) { return Ink::Black; });
     return canvas;
 }
+
+} // namespace glowerbox

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace glowerbox {
+
 PixelCanvas::PixelCanvas(int width, int height, Ink background)
     : m_width(width)
     , m_height(height)
@@ -122,3 +124,5 @@ bool PixelCanvas::save(const QString& path) const
 {
     return toImage().save(path, "PNG");
 }
+
+} // namespace glowerbox

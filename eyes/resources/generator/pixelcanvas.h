@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace glowerbox {
+
 class PixelMask;
 
 // A picture being painted pixel by pixel in the palette's inks; saved as an 8-bit indexed PNG.
@@ -40,3 +42,5 @@ private:
     int m_height;
     std::vector<Ink> m_pixels;
 };
+
+} // namespace glowerbox

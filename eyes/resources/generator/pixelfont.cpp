@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace glowerbox {
+
 namespace {
 struct Glyph {
     char letter;
@@ -67,3 +69,5 @@ void drawPixelText(PixelCanvas& canvas, int x, int y, std::string_view text, Ink
         }
     }
 }
+
+} // namespace glowerbox

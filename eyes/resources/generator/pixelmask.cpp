@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace glowerbox {
+
 PixelMask::PixelMask(int width, int height)
     : m_width(width)
     , m_height(height)
@@ -142,3 +144,5 @@ bool PixelMask::isEmpty() const
 {
     return std::none_of(m_inside.begin(), m_inside.end(), [](char inside) { return inside != 0; });
 }
+
+} // namespace glowerbox

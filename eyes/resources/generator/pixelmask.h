@@ -5,6 +5,8 @@
 
 class QPolygon;
 
+namespace glowerbox {
+
 // A set of pixels of a picture: the area a surface of the artwork covers.
 class PixelMask {
 public:
@@ -38,3 +40,5 @@ private:
     int m_height;
     std::vector<char> m_inside;
 };
+
+} // namespace glowerbox

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace glowerbox {
+
 namespace {
 int distanceToward(const PixelMask& area, int x, int y, int dx, int dy, int limit)
 {
@@ -55,3 +57,5 @@ void paintChecker(PixelCanvas& canvas, const PixelMask& area, Ink ink)
         return std::nullopt;
     });
 }
+
+} // namespace glowerbox

@@ -2,6 +2,8 @@
 
 #include "ink.h"
 
+namespace glowerbox {
+
 class PixelCanvas;
 class PixelMask;
 
@@ -26,3 +28,5 @@ void paintSurface(PixelCanvas& canvas, const PixelMask& area, const SurfaceTones
 
 // Every other pixel of the area in `ink`, on the checkerboard of (x + y) even.
 void paintChecker(PixelCanvas& canvas, const PixelMask& area, Ink ink);
+
+} // namespace glowerbox

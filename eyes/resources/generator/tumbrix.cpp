@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+namespace glowerbox {
+
 namespace {
 constexpr int Width = 197;
 constexpr int Height = 126;
@@ -194,3 +196,5 @@ QImage paintTumbrixTitle()
     }
     return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
 }
+
+} // namespace glowerbox

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace glowerbox {
+
 QImage loadArt(const QString& name)
 {
     const QImage image(QStringLiteral(":/eyes/") + name);
@@ -12,3 +14,5 @@ bool isStandardColour(QRgb pixel)
 {
     return std::find(StandardPalette.begin(), StandardPalette.end(), pixel) != StandardPalette.end();
 }
+
+} // namespace glowerbox

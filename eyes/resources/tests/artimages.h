@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace glowerbox {
+
 // The compiled-in pictures, converted to 32-bit pixels for reading.
 QImage loadArt(const QString& name);
 
@@ -27,3 +29,5 @@ inline constexpr int FirstShownColumn = 8;
 inline constexpr int LastShownColumn = 55;
 inline constexpr int CellTop = 48;
 inline constexpr std::array<int, 2> CellLefts {52, 100};
+
+} // namespace glowerbox

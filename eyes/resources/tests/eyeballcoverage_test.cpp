@@ -8,6 +8,8 @@
 #include <set>
 #include <tuple>
 
+namespace glowerbox {
+
 namespace {
 // Every pose the tracker can give either eye: targets all round each eye, near and far.
 std::set<std::tuple<int, int, int>> reachablePoses()
@@ -93,3 +95,5 @@ TEST(EyeballCoverage, EyeballIsYellowWithARedIrisInTheMiddle)
     EXPECT_GT(irisRed, 30);
 }
 }
+
+} // namespace glowerbox

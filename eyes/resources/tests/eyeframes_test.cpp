@@ -4,6 +4,8 @@
 
 #include <QRect>
 
+namespace glowerbox {
+
 namespace {
 QRect openingBounds(const QImage& masks, int gaze)
 {
@@ -110,3 +112,5 @@ TEST_F(EyeFramesTest, SurroundIsTheFaceAndNotBlackAroundTheOpening)
     }
 }
 }
+
+} // namespace glowerbox

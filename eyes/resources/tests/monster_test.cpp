@@ -6,6 +6,8 @@
 #include <QPolygon>
 #include <QRegion>
 
+namespace glowerbox {
+
 namespace {
 template <size_t Count>
 QRegion windowShape(const std::array<OutlinePoint, Count>& outline)
@@ -183,3 +185,5 @@ TEST_F(FaceAcrossCellsTest, BothCellsOfThePictureAreAlike)
     }
 }
 }
+
+} // namespace glowerbox

@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+namespace glowerbox {
+
 namespace {
 // "icon-eyes-32.png" names its test "icon_eyes_32": test names take letters, digits and '_'.
 std::string asTestName(std::string fileName)
@@ -64,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(EyesPictures, PictureTest, testing::Values(
     PictureCase {"icon-floppy-16.png", 16, 16, true},
     PictureCase {"icon-cd-32.png", 32, 32, true},
     PictureCase {"icon-cd-16.png", 16, 16, true}),
-    [](const testing::TestParamInfo<PictureCase>& info) { return asTestName(info.param.name); });
+    [](const testing::TestParamInfo<PictureCase>& row) { return asTestName(row.param.name); });
 
 // A 16-pixel icon made by taking every other pixel of the 32 would look ragged; each size is
 // drawn on its own.
@@ -92,7 +94,7 @@ TEST_P(IconSizesTest, SmallIconIsNotSampledFromTheLargeOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(EyesIcons, IconSizesTest, testing::Values("icon-eyes", "icon-floppy", "icon-cd"),
-                         [](const testing::TestParamInfo<const char*>& info) { return asTestName(info.param); });
+                         [](const testing::TestParamInfo<const char*>& row) { return asTestName(row.param); });
 
 TEST(EyesIcon, ShowsRedEyeballsWithYellowHighlights)
 {
@@ -126,3 +128,5 @@ TEST(TumbrixTitle, Is197By126InAtMost256Colours)
     EXPECT_GE(colours.size(), 16);
 }
 }
+
+} // namespace glowerbox

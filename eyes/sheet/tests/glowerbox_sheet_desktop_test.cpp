@@ -6,6 +6,8 @@
 // The sheet among other windows: these run on a bare X server, under openbox, and with
 // ./test --desktops under xfwm4 and metacity and on several monitors.
 
+namespace glowerbox {
+
 namespace {
 
 // The eyes stay above other windows; the sheet they open must come up above them, hold the
@@ -47,3 +49,5 @@ TEST_F(SheetWindow, ComesUpOverTheEyesAndIsModal)
 }
 
 }
+
+} // namespace glowerbox

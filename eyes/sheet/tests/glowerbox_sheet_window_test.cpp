@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace glowerbox {
+
 namespace {
 
 TEST_F(SheetWindow, OpensFromTheMenuWalksThePagesAndWritesTheOrderForm)
@@ -79,3 +81,5 @@ TEST_F(SheetWindow, EyesKeepFollowingThePointerWhileTheSheetIsOpen)
 }
 
 }
+
+} // namespace glowerbox

@@ -23,6 +23,8 @@
 
 #include <functional>
 
+namespace glowerbox {
+
 namespace {
 
 class RecordingOpener final : public DesktopOpener {
@@ -548,5 +550,7 @@ void InfoSheetTest::orderFormButtonReportsAFailedCreate()
     QVERIFY(sheet->isVisible());
 }
 
-QTEST_MAIN(InfoSheetTest)
+} // namespace glowerbox
+
+QTEST_MAIN(glowerbox::InfoSheetTest)
 #include "infosheet_test.moc"

@@ -40,6 +40,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace glowerbox {
+
 namespace {
 
 // Runs once, right after the writer has looked for order.txt and found nothing: the moment
@@ -187,8 +189,8 @@ TEST_P(OrderFormRace, EntryMadeBetweenCheckAndCreateIsKeptAndOpened)
 INSTANTIATE_TEST_SUITE_P(Intruders, OrderFormRace,
                          testing::Values(Intruder::File, Intruder::LinkToFile, Intruder::DanglingLink,
                                          Intruder::Folder),
-                         [](const testing::TestParamInfo<Intruder>& info) {
-                             switch (info.param) {
+                         [](const testing::TestParamInfo<Intruder>& row) {
+                             switch (row.param) {
                              case Intruder::File:
                                  return "File";
                              case Intruder::LinkToFile:
@@ -408,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, OrderFormPlacing, testing::Values(
     PlacingRow { "RenameWithoutReplacing", false, false },
     PlacingRow { "HardLinkOnly", true, false },
     PlacingRow { "NeitherWay", true, true }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 namespace {
 
@@ -582,4 +584,6 @@ INSTANTIATE_TEST_SUITE_P(Folders, OrderFormUrl, testing::Values(
     FolderNameRow { "Latin1", "caf\xe9", 1 },
     FolderNameRow { "UrlCharacters", "100% sure #1 ?a=b&c", 1 },
     FolderNameRow { "LongerThanPathMax", QByteArray(200, 'd'), 25 }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace glowerbox

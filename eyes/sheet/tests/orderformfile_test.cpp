@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace glowerbox {
+
 namespace {
 
 QByteArray readAll(const QString& path)
@@ -122,8 +124,8 @@ TEST_P(OrderFormFileExisting, IsLeftAloneAndNeverFollowed)
 INSTANTIATE_TEST_SUITE_P(Entries, OrderFormFileExisting,
                          testing::Values(ExistingEntry::Folder, ExistingEntry::LinkToFile,
                                          ExistingEntry::DanglingLink, ExistingEntry::LinkToFolder),
-                         [](const testing::TestParamInfo<ExistingEntry>& info) {
-                             switch (info.param) {
+                         [](const testing::TestParamInfo<ExistingEntry>& row) {
+                             switch (row.param) {
                              case ExistingEntry::Folder:
                                  return "Folder";
                              case ExistingEntry::LinkToFile:
@@ -246,9 +248,11 @@ TEST_P(OrderFormFileWriteFailure, LeavesNoFileBehind)
 
 // 0: the write fails outright; 100: it stops short after the first 100 bytes.
 INSTANTIATE_TEST_SUITE_P(Limits, OrderFormFileWriteFailure, testing::Values(0, 100),
-                         [](const testing::TestParamInfo<rlim_t>& info) {
-                             return info.param == 0 ? std::string("NothingWritten")
+                         [](const testing::TestParamInfo<rlim_t>& row) {
+                             return row.param == 0 ? std::string("NothingWritten")
                                                     : std::string("ShortWrite");
                          });
 
 }
+
+} // namespace glowerbox

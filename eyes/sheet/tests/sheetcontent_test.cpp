@@ -1,4 +1,4 @@
-#include "buildsettings.h"
+#include "eyesbuildsettings.h"
 #include "orderform.h"
 #include "scrambledtext.h"
 #include "stringtable.h"
@@ -11,6 +11,8 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+namespace glowerbox {
 
 namespace {
 
@@ -274,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
                     UnscrambleCase {"blank", "!", " "},
                     UnscrambleCase {"byte one ends the text", "I\x01j", "H"},
                     UnscrambleCase {"byte one first", "\x01IJ", ""}),
-    [](const testing::TestParamInfo<UnscrambleCase>& info) {
-        std::string name = info.param.name;
+    [](const testing::TestParamInfo<UnscrambleCase>& row) {
+        std::string name = row.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
@@ -313,3 +315,5 @@ TEST(AboutTexts, NeverStandInPlainFormInTheLibrary)
 }
 
 }
+
+} // namespace glowerbox

@@ -9,6 +9,7 @@
 
 int main(int argc, char* argv[])
 {
+    using namespace glowerbox;
     QApplication application(argc, argv);
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
     SystemDesktopOpener opener;

@@ -12,6 +12,8 @@
 // the sheet's window tests. The desktop's opener is replaced by a script that records what it
 // is asked to open.
 
+namespace glowerbox {
+
 using namespace std::chrono_literals;
 
 inline const QString Caption = QStringLiteral("Glowerkin '95");
@@ -110,3 +112,5 @@ protected:
     QString m_sheet;
     QRect m_eyesPlace;
 };
+
+} // namespace glowerbox

@@ -6,6 +6,8 @@
 
 // The cost of one GazeTracker::Step, the work of every tick of the eyes.
 
+namespace glowerbox {
+
 namespace {
 
 // A pointer that moves on every tick: no glances, so every tick but the blinks computes both
@@ -48,3 +50,5 @@ void BM_ComputeEyePosePair(benchmark::State& state)
 BENCHMARK(BM_ComputeEyePosePair);
 
 } // namespace
+
+} // namespace glowerbox

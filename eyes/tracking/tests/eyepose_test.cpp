@@ -10,6 +10,8 @@
 #include <ostream>
 #include <string>
 
+namespace glowerbox {
+
 namespace {
 
 constexpr std::int32_t Left = GazeTracker::LeftEyeCentreX;
@@ -50,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, ClassifyGazeTest,
         GazeCase { "JustBelowThresholdIsShallow", 0.7899999, -1, -1, 6 },
         GazeCase { "ExactDiagonalIsShallow", std::numbers::pi / 4, +1, -1, 1 },
         GazeCase { "NearlyVerticalIsSteep", std::numbers::pi / 2 - 1e-9, -1, +1, 4 }),
-    [](const testing::TestParamInfo<GazeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<GazeCase>& row) { return row.param.name; });
 
 struct PoseCase {
     std::string name;
@@ -90,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, ComputeEyePoseTest,
         // Two billion pixels up or down and one across: sin(angle) rounds to exactly 1.
         PoseCase { "TopOfThe32BitRange", 76, Lowest, Left, { 0, -10, 0 } },
         PoseCase { "BottomOfThe32BitRange", 121, Highest, Right, { 0, 10, 4 } }),
-    [](const testing::TestParamInfo<PoseCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<PoseCase>& row) { return row.param.name; });
 
 struct GridCase {
     std::string name;
@@ -129,6 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Grids, PoseGridTest,
         GridCase { "AcrossABigDesktop", -8000, 8000, 23, OnScreenOffsetYLimit },
         GridCase { "FarOffScreen", -10'000'000, 10'000'000, 99991, OnScreenOffsetYLimit },
         GridCase { "Whole32BitRange", Lowest, Highest, 16'777'259, AnyTargetOffsetYLimit }),
-    [](const testing::TestParamInfo<GridCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<GridCase>& row) { return row.param.name; });
 
 } // namespace
+
+} // namespace glowerbox

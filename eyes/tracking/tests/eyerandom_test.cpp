@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+namespace glowerbox {
+
 namespace {
 
 TEST(EyeRandomTest, StartsWithTheFixedSequence)
@@ -43,3 +45,5 @@ TEST(EyeRandomTest, GeneratorsDoNotShareState)
 }
 
 } // namespace
+
+} // namespace glowerbox

@@ -10,6 +10,8 @@
 // A fresh tracker with the pointer held still at (300, 200) for 145 ticks: the first glance,
 // its hold, the first blink and the start of the second glance, tick by tick.
 
+namespace glowerbox {
+
 namespace {
 
 using Kind = TickOutcome::Kind;
@@ -83,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Ticks, StillPointerTest,
         Checkpoint { "SixthStillTick", 144, AtPointer, 6, 0, 0, 7, 7, 99, 300, 200 },
         Checkpoint { "SecondGlanceFrom19169And15724", 145,
             { Kind::OpenEyes, { 8, 5, 2 }, { 6, 7, 3 } }, 0, 1, 0, 8, 7, 99, 208, 161 }),
-    [](const testing::TestParamInfo<Checkpoint>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Checkpoint>& row) { return row.param.name; });
 
 // Ticks up to lastTick, counting on from the span before, return kind.
 struct Span {
@@ -109,3 +111,5 @@ TEST(StillPointerTest, EveryTickHasTheExpectedKind)
 }
 
 } // namespace
+
+} // namespace glowerbox

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace glowerbox {
+
 namespace {
 
 using Kind = TickOutcome::Kind;
@@ -64,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Pointers, FirstTickTest,
         FirstTickCase { "JustPastTheDiagonal", { 175, -30 }, { 7, -7, 0 }, { 4, -8, 0 } },
         FirstTickCase { "OneRightOfTheLeftCentre", { 76, 71 }, { 10, 0, 2 }, { -10, 0, 5 } },
         FirstTickCase { "BottomRightCornerOfTheWindow", { 190, 218 }, { 6, 7, 3 }, { 4, 9, 3 } }),
-    [](const testing::TestParamInfo<FirstTickCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FirstTickCase>& row) { return row.param.name; });
 
 TEST(GazeTrackerTest, PointerOnTheStartingTargetRestsButIsDrawn)
 {
@@ -117,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Columns, CentreColumnTest,
         CentreColumnCase { "AboveTheLeftEye", { 75, -400 } },
         CentreColumnCase { "RightCentre", { 122, 71 } },
         CentreColumnCase { "BelowTheRightEye", { 122, 3000 } }),
-    [](const testing::TestParamInfo<CentreColumnCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<CentreColumnCase>& row) { return row.param.name; });
 
 // When the glance starts, for a fresh tracker whose glanceAfter is set and whose pointer
 // follows the history. A fresh tracker's glance draws 41 and 18467: (+200, -81) from the pointer.
@@ -171,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Histories, GlanceTimingTest,
         GlanceTimingCase { "OneGlancesOnTheFirstRestingTick", 1, { A, B, B }, 3 },
         GlanceTimingCase { "PointerAtTheOriginRestsFromTheStart", 2, { { 0, 0 }, { 0, 0 }, { 0, 0 } }, 2 },
         GlanceTimingCase { "MovingPointerNeverGlances", 1, { A, B, C, A, B, C, A }, 0 }),
-    [](const testing::TestParamInfo<GlanceTimingCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<GlanceTimingCase>& row) { return row.param.name; });
 
 TEST(GazeTrackerTest, GlanceOntoACentreColumnDrawsNothingButIsHeld)
 {
@@ -300,6 +302,8 @@ INSTANTIATE_TEST_SUITE_P(Corners, ExtremeCoordinatesTest,
         ExtremeCase { "LeftTop", { Lowest, Lowest }, { Lowest + 200, Lowest } },
         ExtremeCase { "RightBottom", { Highest, Highest }, { Highest, Highest - 81 } },
         ExtremeCase { "NearlyRightNearlyTop", { Highest - 100, Lowest + 50 }, { Highest, Lowest } }),
-    [](const testing::TestParamInfo<ExtremeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ExtremeCase>& row) { return row.param.name; });
 
 } // namespace
+
+} // namespace glowerbox

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <random>
 
+namespace glowerbox {
+
 namespace {
 
 using Kind = TickOutcome::Kind;
@@ -156,3 +158,5 @@ TEST(GazeTrackerYearTest, AYearOfTicksKeepsEveryInvariant)
 }
 
 } // namespace
+
+} // namespace glowerbox

@@ -7,6 +7,8 @@
 
 // Readable failure messages: GoogleTest finds these beside the types they print.
 
+namespace glowerbox {
+
 inline void PrintTo(const EyePose& pose, std::ostream* out)
 {
     *out << "(" << pose.offsetX << ", " << pose.offsetY << ", " << pose.gaze << ")";
@@ -29,3 +31,5 @@ inline void PrintTo(const TickOutcome& outcome, std::ostream* out)
         return;
     }
 }
+
+} // namespace glowerbox

@@ -9,6 +9,8 @@
 // Checks shared by the pose and tracker tests. Each returns what is wrong, or nullptr, so a
 // loop over millions of ticks pays for a few comparisons and reports only the first fault.
 
+namespace glowerbox {
+
 // Anywhere a screen can reach, sin(angle) stays below 1 and offsetY below 10 in magnitude;
 // only targets hundreds of millions of pixels away round it up to 10.
 constexpr std::int32_t OnScreenOffsetYLimit = 9;
@@ -69,3 +71,5 @@ inline const char* TrackerFault(const GazeTracker& tracker)
         return "stillCount got past glanceAfter";
     return nullptr;
 }
+
+} // namespace glowerbox

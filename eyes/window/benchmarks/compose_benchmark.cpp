@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace glowerbox {
+
 namespace {
 
 // Real-sized surfaces; the pixels do not change the cost.
@@ -99,5 +101,7 @@ void BlinkWithPaint(benchmark::State& state)
 BENCHMARK(BlinkWithPaint);
 
 }
+
+} // namespace glowerbox
 
 BENCHMARK_MAIN();

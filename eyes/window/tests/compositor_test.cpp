@@ -11,6 +11,8 @@
 
 #include <ostream>
 
+namespace glowerbox {
+
 using namespace EyeGeometry;
 namespace Synthetic = SyntheticEyeImages;
 
@@ -155,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PosePair {"far_left", {-10, 0, 5}, {-10, 0, 5}},
                     PosePair {"up_and_right", {7, -7, 1}, {4, -8, 0}},
                     PosePair {"down_and_left", {-6, 7, 5}, {-9, 4, 6}}),
-    [](const testing::TestParamInfo<PosePair>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PosePair>& row) { return std::string(row.param.name); });
 
 TEST_F(Compositor, BlinkShowsBothClosedEyesOverTheWholePictureEvenOnATimerTick)
 {
@@ -282,3 +284,5 @@ TEST(CompositorWithoutImages, MissingPictureLeavesItsPartAsItWas)
 }
 
 }
+
+} // namespace glowerbox

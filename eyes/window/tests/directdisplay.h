@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 
+namespace glowerbox {
+
 // The test's own connection to a session's X server, for what must be timed to the millisecond:
 // reading a few screen pixels and moving the pointer without starting a tool each time.
 class DirectDisplay {
@@ -64,3 +66,5 @@ private:
     xcb_connection_t* m_connection;
     xcb_window_t m_root = XCB_WINDOW_NONE;
 };
+
+} // namespace glowerbox

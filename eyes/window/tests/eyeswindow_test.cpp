@@ -17,6 +17,7 @@
 
 #include <ostream>
 
+namespace glowerbox {
 namespace {
 
 struct MenuEntry {
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(MenuRelease {"left_chooses", Qt::LeftButton, true},
                     MenuRelease {"right_does_nothing", Qt::RightButton, false},
                     MenuRelease {"middle_does_nothing", Qt::MiddleButton, false}),
-    [](const testing::TestParamInfo<MenuRelease>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<MenuRelease>& row) { return std::string(row.param.name); });
 
 class EyesWindowTest : public testing::Test {
 protected:
@@ -254,9 +255,10 @@ INSTANTIATE_TEST_SUITE_P(
     Endings, EyesWindowMove,
     testing::Values(MoveEnding {"enter_keeps_the_place", Qt::Key_Return, true},
                     MoveEnding {"escape_puts_it_back", Qt::Key_Escape, false}),
-    [](const testing::TestParamInfo<MoveEnding>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<MoveEnding>& row) { return std::string(row.param.name); });
 
-}
+} // namespace
+} // namespace glowerbox
 
 int main(int argc, char* argv[])
 {

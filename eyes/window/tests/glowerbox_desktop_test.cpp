@@ -9,6 +9,8 @@
 
 #include <ostream>
 
+namespace glowerbox {
+
 using namespace std::chrono_literals;
 
 // Names a layout in test output instead of dumping its bytes; beside MonitorLayout, where
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     Pointers, GlowerboxOpening,
     testing::Values(Opening {"bottom_right_corner_on_the_pointer", {600, 500}, {409, 281}},
                     Opening {"top_left_corner_on_the_thresholds", {540, 400}, {540, 400}}),
-    [](const testing::TestParamInfo<Opening>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Opening>& row) { return std::string(row.param.name); });
 
 std::string describe(QPoint point)
 {
@@ -164,8 +166,8 @@ TEST_P(GlowerboxPlacement, OpensWhollyOnThePointersMonitorNearEachEdgeAndCorner)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, GlowerboxPlacement, testing::ValuesIn(everyLayout()),
-                         [](const testing::TestParamInfo<MonitorLayout>& info) {
-                             return QString(info.param.name).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+                         [](const testing::TestParamInfo<MonitorLayout>& row) {
+                             return QString(row.param.name).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
                          });
 
 TEST_F(GlowerboxDesktop, RightClickOpensTheMenuOnlyInsideTheShape)
@@ -376,3 +378,5 @@ TEST_F(GlowerboxDesktop, StaysAboveAWindowThatWasActivated)
 }
 
 }
+
+} // namespace glowerbox

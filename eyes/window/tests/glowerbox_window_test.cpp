@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace glowerbox {
+
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 
@@ -156,3 +158,5 @@ TEST(GlowerboxWithoutDisplay, EndsWithAMessageAndAFailureCode)
 }
 
 }
+
+} // namespace glowerbox

@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+namespace glowerbox {
+
 namespace {
 
 const QRegion head = OutlineRegion(HeadShape);
@@ -44,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Probe {"top_right_corner", {190, 0}, false, false},
                     Probe {"bottom_left_corner", {0, 218}, false, false},
                     Probe {"bottom_right_corner", {190, 218}, false, false}),
-    [](const testing::TestParamInfo<Probe>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Probe>& row) { return std::string(row.param.name); });
 
 TEST(Outlines, StayWithinTheWindowAndDifferOnlyBelowTheJaw)
 {
@@ -61,3 +63,5 @@ TEST(Outlines, StayWithinTheWindowAndDifferOnlyBelowTheJaw)
 }
 
 }
+
+} // namespace glowerbox

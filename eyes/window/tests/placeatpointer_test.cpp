@@ -5,6 +5,8 @@
 
 #include <ostream>
 
+namespace glowerbox {
+
 namespace {
 
 const QList<QRect> OneMonitor {QRect(0, 0, 1024, 768)};
@@ -53,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Placement {"small_monitor_right_and_bottom_edges", {QRect(0, 0, 640, 480)}, {530, 390}, {449, 261}},
                     Placement {"monitor_smaller_than_the_window", {QRect(0, 0, 160, 200)}, {100, 150}, {0, 0}},
                     Placement {"no_monitors_known", {}, {2000, 1500}, {1809, 1281}}),
-    [](const testing::TestParamInfo<Placement>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Placement>& row) { return std::string(row.param.name); });
 
 // Each monitor counts the thresholds from its own corner. Before, (1030, 300) opened at
 // x 839..1030 on the left monitor, (1100, 100) across both and (300, 805) on the upper one.
@@ -77,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         Placement {"mixed_unshown_area_nearest_the_large_monitor", Mixed, {1290, 1020}, {1089, 801}},
         Placement {"left_of_the_primary_negative_coordinates", LeftOfPrimary, {-10, 500}, {-201, 281}},
         Placement {"left_of_the_primary_its_left_edge", LeftOfPrimary, {-1280, 1023}, {-1280, 804}}),
-    [](const testing::TestParamInfo<Placement>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Placement>& row) { return std::string(row.param.name); });
 
 struct Layout {
     const char* name;
@@ -116,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PlaceAtPointerLayout,
                          testing::Values(Layout {"one_monitor", OneMonitor}, Layout {"side_by_side", SideBySide},
                                          Layout {"stacked", Stacked}, Layout {"mixed", Mixed},
                                          Layout {"left_of_the_primary", LeftOfPrimary}),
-                         [](const testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Layout>& row) { return std::string(row.param.name); });
 
 }
+
+} // namespace glowerbox

@@ -17,6 +17,8 @@
 
 // Starting the eyes under an XSession and reading what they show, for the window tests.
 
+namespace glowerbox {
+
 inline const QString EyesTitle = QStringLiteral("Glowerkin '95");
 
 struct RunningEyes {
@@ -174,3 +176,5 @@ inline int pixelsDisagreeingWithShape(const QImage& screen, QPoint windowCorner,
         }
     return wrong;
 }
+
+} // namespace glowerbox

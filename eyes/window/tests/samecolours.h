@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+namespace glowerbox {
+
 // Same size and the same colour in every pixel; the unused alpha byte of RGB32 may differ.
 inline bool sameColours(const QImage& first, const QImage& second)
 {
@@ -14,3 +16,5 @@ inline bool sameColours(const QImage& first, const QImage& second)
                 return false;
     return true;
 }
+
+} // namespace glowerbox

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPoint>
 
+namespace glowerbox {
+
 // The eye strip a tick with `outcome` shows, composed by the same code from the same pictures.
 inline QImage stripShowing(const TickOutcome& outcome)
 {
@@ -31,3 +33,5 @@ inline QImage closedStrip()
 {
     return stripShowing({TickOutcome::Kind::ClosedEyes, {}, {}});
 }
+
+} // namespace glowerbox

@@ -4,6 +4,8 @@
 
 #include <QRect>
 
+namespace glowerbox {
+
 // Small made-up eye pictures in which every pixel tells where it came from: the eyeball,
 // closed eye and monster pixels encode their own coordinates, and each surround frame its
 // frame number and column. Frame f's opening is a rectangle that differs from frame to frame
@@ -49,3 +51,5 @@ inline EyeImageSources make()
 }
 
 }
+
+} // namespace glowerbox

@@ -25,6 +25,8 @@
 // the real compositor, and every tick must come out the same, tick by tick: the outcome, every
 // count of the tracker and what the window shows.
 
+namespace glowerbox {
+
 namespace {
 
 using Kind = TickOutcome::Kind;
@@ -544,6 +546,8 @@ INSTANTIATE_TEST_SUITE_P(
     Times, WarpWhileResting,
     testing::Values(Warp {"in_a_quiet_stretch", 10'003}, Warp {"during_the_first_glance", 24'403},
                     Warp {"during_the_first_blink", 26'803}),
-    [](const testing::TestParamInfo<Warp>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Warp>& row) { return std::string(row.param.name); });
 
 }
+
+} // namespace glowerbox

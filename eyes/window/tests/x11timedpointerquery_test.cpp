@@ -11,6 +11,8 @@
 // answer is there when that time comes. (A reading that had to wait for the server would take a
 // round trip, well under the bounds here; the bounds catch a question held for the wrong time.)
 
+namespace glowerbox {
+
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -97,3 +99,5 @@ TEST_F(TimedPointerQuery, AQuestionForATimeTheConnectionIsHeldPastIsNotAsked)
 }
 
 }
+
+} // namespace glowerbox

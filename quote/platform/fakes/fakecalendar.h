@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+namespace aphorel {
+
 class FakeCalendar : public Calendar {
 public:
     QDate today() const override { return m_today; }
@@ -16,3 +18,5 @@ private:
     QDate m_today { 2025, 3, 14 };
     QLocale m_locale { QLocale::English };
 };
+
+} // namespace aphorel

@@ -2,6 +2,8 @@
 
 #include "clipboard.h"
 
+namespace aphorel {
+
 class FakeClipboard : public Clipboard {
 public:
     void clear() override
@@ -17,3 +19,5 @@ private:
     QString m_text;
     int m_clears = 0;
 };
+
+} // namespace aphorel

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace aphorel {
+
 // Time moves only when events are processed, by a fixed step; it runs past midnight to 0.
 class FakeClock : public Clock {
 public:
@@ -28,3 +30,5 @@ private:
     double m_elapsed = 0;
     int m_eventRounds = 0;
 };
+
+} // namespace aphorel

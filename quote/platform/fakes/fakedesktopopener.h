@@ -4,6 +4,8 @@
 
 #include <QList>
 
+namespace aphorel {
+
 class FakeDesktopOpener : public DesktopOpener {
 public:
     void open(const QUrl& url) override { m_opened.append(url); }
@@ -12,3 +14,5 @@ public:
 private:
     QList<QUrl> m_opened;
 };
+
+} // namespace aphorel

@@ -2,6 +2,8 @@
 
 #include "instanceguard.h"
 
+namespace aphorel {
+
 class FakeInstanceGuard : public InstanceGuard {
 public:
     bool isAnotherCopyRunning() override { return m_anotherCopy; }
@@ -10,3 +12,5 @@ public:
 private:
     bool m_anotherCopy = false;
 };
+
+} // namespace aphorel

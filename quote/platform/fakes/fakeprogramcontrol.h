@@ -2,6 +2,8 @@
 
 #include "programcontrol.h"
 
+namespace aphorel {
+
 class FakeProgramControl : public ProgramControl {
 public:
     void endProgram() override { ++m_ends; }
@@ -10,3 +12,5 @@ public:
 private:
     int m_ends = 0;
 };
+
+} // namespace aphorel

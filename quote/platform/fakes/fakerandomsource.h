@@ -4,6 +4,8 @@
 
 #include <QList>
 
+namespace aphorel {
+
 // Hands out the given values in turn, the last one again once they run out.
 class FakeRandomSource : public RandomSource {
 public:
@@ -27,3 +29,5 @@ private:
     int m_next = 0;
     int m_reseeds = 0;
 };
+
+} // namespace aphorel

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace aphorel {
+
 class FakeRunningCopyActivator : public RunningCopyActivator {
 public:
     void bringToFront(const QString& mainWindowTitle) override { m_requests.append(mainWindowTitle); }
@@ -13,3 +15,5 @@ public:
 private:
     QStringList m_requests;
 };
+
+} // namespace aphorel

@@ -13,6 +13,8 @@
 #include "platformservices.h"
 #include "recordingmessageboxes.h"
 
+namespace aphorel {
+
 // A full set of fakes; tests reach in to set them up and to read what happened.
 struct FakeServices {
     FakeCalendar calendar;
@@ -34,3 +36,5 @@ struct FakeServices {
                  settingsStore,  stringResources, windowFinder };
     }
 };
+
+} // namespace aphorel

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace aphorel {
+
 class FakeSettingsStore : public SettingsStore {
 public:
     QString read(const QString& application, const QString& section, const QString& key,
@@ -53,3 +55,5 @@ private:
     std::optional<int> m_readFailure;
     std::optional<int> m_writeFailure;
 };
+
+} // namespace aphorel

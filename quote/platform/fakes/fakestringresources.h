@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+namespace aphorel {
+
 // The real string table, except for ids told to fail with a given error number.
 class FakeStringResources : public StringResources {
 public:
@@ -20,3 +22,5 @@ private:
     QuoteStringResources m_table;
     QHash<std::int16_t, int> m_failures;
 };
+
+} // namespace aphorel

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace aphorel {
+
 class FakeWindowFinder : public WindowFinder {
 public:
     bool hasTopLevelWindow(const QString& title) const override
@@ -18,3 +20,5 @@ private:
     QStringList m_titles;
     mutable int m_queries = 0;
 };
+
+} // namespace aphorel

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+namespace aphorel {
+
 // Records each box instead of showing it, and returns at once as if OK had been pressed.
 class RecordingMessageBoxes : public MessageBoxes {
 public:
@@ -21,3 +23,5 @@ public:
 private:
     QList<Box> m_boxes;
 };
+
+} // namespace aphorel

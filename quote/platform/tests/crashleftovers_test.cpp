@@ -12,6 +12,8 @@
 
 #include <chrono>
 
+namespace aphorel {
+
 namespace {
 
 bool makeEmptyFile(const QString& path)
@@ -58,3 +60,5 @@ TEST(CrashLeftovers, EmptySettingsLockDoesNotHoldUpTheNextWrite)
     EXPECT_EQ(store.read(QStringLiteral("Aphorel"), QStringLiteral("Info"), QStringLiteral("Random"), QStringLiteral("x")),
               QStringLiteral("-1"));
 }
+
+} // namespace aphorel

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace aphorel {
+
 // Sets environment variables for one test and puts them back afterwards. Child processes the
 // test forks meanwhile inherit the changed environment.
 class EnvironmentChange {
@@ -38,3 +40,5 @@ private:
     }
     std::vector<std::pair<const char*, std::optional<QByteArray>>> m_saved;
 };
+
+} // namespace aphorel

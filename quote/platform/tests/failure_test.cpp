@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace aphorel {
+
 TEST(StepByStep, AFailedStepIsSkippedAndTheNextRuns)
 {
     QStringList done;
@@ -47,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Thrown, TryStepTest,
                     ThrownCase { "FailureWithText", [] { throw Failure(9, "Subscript out of range"); }, 9 },
                     ThrownCase { "OutOfMemory", [] { throw std::bad_alloc(); }, 7 },
                     ThrownCase { "OtherException", [] { throw std::runtime_error("bug"); }, 51 }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Failure, StandardNumbersHaveTheirOwnDescriptions)
 {
@@ -56,3 +58,5 @@ TEST(Failure, StandardNumbersHaveTheirOwnDescriptions)
     EXPECT_EQ(Failure(13, "custom").description(), "custom");
     EXPECT_STREQ(Failure(13).what(), "13: Type mismatch");
 }
+
+} // namespace aphorel

@@ -33,6 +33,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace aphorel {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -229,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, SettingsLink, testing::Values(
               },
               false },
     LinkRow { "Dangling", [](HostileSettings& test) { return test.pathOf(QStringLiteral("missing.ini")); }, false }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The superuser may write anything: as root the toggle must still refuse a device.
 TEST_F(HostileSettings, TheSuperuserNeverWritesThroughALinkToADevice)
@@ -377,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(Leftovers, LeftoverSettingsLock, testing::Values(
                           // The folder is the user's, but sticky, as a shared one would be.
                           EXPECT_EQ(::chmod(encoded(test.settingsFolder()).constData(), 01777), 0); },
                       true, true }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Another writer that holds the lock is waited for about a second; then the toggle fails and
 // the mode holds for this run only. Once that writer is gone, the next toggle goes through.
@@ -469,7 +471,7 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, SettingsFileSystem, testing::Values(
     FileSystemRow { "NoBlocksLeft", "size=64k,mode=0755", FileSystemRow::Fault::NoBlocks },
     FileSystemRow { "NoEntriesLeft", "size=1m,nr_inodes=8,mode=0755", FileSystemRow::Fault::NoEntries },
     FileSystemRow { "ReadOnly", "size=64k,mode=0755", FileSystemRow::Fault::ReadOnly }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A process killed at any moment of a toggle, as the user and through a dotfile manager's
 // link: the file is always the old text or the new, comments and all, and the link stays.
@@ -564,7 +566,7 @@ INSTANTIATE_TEST_SUITE_P(Environments, SettingsPath, testing::Values(
     PathRow { "RelativeHome", "ann", std::nullopt, "~/.config/Aphorel/Aphorel.ini" },
     PathRow { "RelativeConfigHome", "/home/ann", "config", "/home/ann/.config/Aphorel/Aphorel.ini" },
     PathRow { "RelativeConfigHomeWithoutHome", std::nullopt, "./config", "~/.config/Aphorel/Aphorel.ini" }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(UserFolders, IgnoresRelativeAndEmptyVariables)
 {
@@ -587,3 +589,5 @@ TEST(UserFolders, IgnoresRelativeAndEmptyVariables)
               QStringLiteral("fallback"));
     EXPECT_THROW(IniSettingsStore(QString()).write(Application, Section, Key, QStringLiteral("-1")), Failure);
 }
+
+} // namespace aphorel

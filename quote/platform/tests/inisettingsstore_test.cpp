@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace aphorel {
+
 namespace {
 
 QString fileText(const QString& path)
@@ -82,3 +84,5 @@ TEST_F(IniSettingsStoreTest, UnwritableStoreFailsWithoutCrashing)
     }
     EXPECT_EQ(blocked.read("Aphorel", "Info", "Random", "0"), "0");
 }
+
+} // namespace aphorel

@@ -21,6 +21,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace aphorel {
+
 using namespace std::chrono_literals;
 
 class LockFileInstanceGuardTest : public testing::Test {
@@ -229,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Runtime, UnusableRuntimeFolder, testing::Values(
                      test.m_environment.set("XDG_RUNTIME_DIR", QFile::encodeName(test.pathOf("runtime")));
                      return true;
                  } }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The lock is made only in a folder the user alone may change: the runtime folder where it is
 // usable, else a folder of the user's own in the cache folder, made private.
@@ -374,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(Leftovers, LeftoverLock, testing::Values(
                           && ::chmod(QFile::encodeName(lock).constData(), 0600) == 0; }, false },
     LeftoverRow { "ReadOnlyFolder", [](const QString& lock, const OrdinaryUser&) {
                       return ::chmod(QFile::encodeName(QFileInfo(lock).path()).constData(), 0555) == 0; }, false }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // With every place for the lock taken by something in the way, the program still starts.
 TEST_F(LockPlace, WhereNoLockCanBeMadeTheProgramStartsAnyway)
@@ -396,3 +398,5 @@ TEST_F(LockPlace, WhereNoLockCanBeMadeTheProgramStartsAnyway)
     const ChildOutcome later = m_user->run([&] { return twoStartsFrom(pathOf("first"), pathOf("second")); });
     EXPECT_TRUE(later.exitedWith(SecondSeesTheFirst)) << later.describe();
 }
+
+} // namespace aphorel

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace aphorel {
+
 struct MonthNameCase {
     const char* name;
     QLocale::Language language;
@@ -31,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, SystemCalendarTest,
                     // The genitive "marca" would be wrong on its own.
                     MonthNameCase { "Polish", QLocale::Polish, QLocale::Poland, 3, "marzec" },
                     MonthNameCase { "Russian", QLocale::Russian, QLocale::Russia, 12, "декабрь" }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ClockRandomSource, ValuesStayBelowOne)
 {
@@ -68,3 +70,5 @@ TEST(QtMessageBoxes, CarriageReturnsBreakLines)
     EXPECT_EQ(QtMessageBoxes::displayText("a\r13\rType mismatch"), "a\n13\nType mismatch");
     EXPECT_EQ(QtMessageBoxes::displayText("a\r\nb"), "a\nb");
 }
+
+} // namespace aphorel

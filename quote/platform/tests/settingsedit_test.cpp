@@ -15,6 +15,8 @@
 #include <iostream>
 #include <random>
 
+namespace aphorel {
+
 namespace {
 
 const QString Application = QStringLiteral("Aphorel");
@@ -252,3 +254,5 @@ TEST_F(SettingsEdit, TogglesOnRandomFilesStoreTheModeAndKeepEveryOtherKey)
     EXPECT_LT(failed, 600);
     std::cout << "[ figures  ] " << failed << " of 3000 random files could not take the toggle\n";
 }
+
+} // namespace aphorel

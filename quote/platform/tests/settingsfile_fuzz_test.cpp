@@ -30,6 +30,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace aphorel {
+
 namespace {
 
 const QString Application = QStringLiteral("Aphorel");
@@ -40,7 +42,7 @@ const QString Key = QStringLiteral("Random");
 Reading readingOf(const IniSettingsStore& store)
 {
     const QString stored = store.read(Application, Section, Key, QStringLiteral("0"));
-    return ::readingOf(stored.toStdString());
+    return aphorel::readingOf(stored.toStdString());
 }
 
 QStringList entriesOf(const QString& folder)
@@ -341,3 +343,5 @@ TEST_F(SettingsFile, KillDuringWritesLeavesAWholeFile)
             << "abandoned lock stays: " << entry.toStdString();
     std::cout << "[ figures  ] " << killedMidWrite << " of 60 kills left lock files beside the settings\n";
 }
+
+} // namespace aphorel

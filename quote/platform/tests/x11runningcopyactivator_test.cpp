@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace aphorel {
+
 using namespace std::chrono_literals;
 
 // Which window a second start brings forward, on a bare X server: windows made here claim to
@@ -222,4 +224,6 @@ INSTANTIATE_TEST_SUITE_P(
                     StrangerCase { "AnotherClass", true, false, StrangerCase::Process::SameProgram },
                     StrangerCase { "AnotherProgramsProcess", true, true, StrangerCase::Process::OtherProgram },
                     StrangerCase { "NoProcess", true, true, StrangerCase::Process::None }),
-    [](const testing::TestParamInfo<StrangerCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StrangerCase>& row) { return std::string(row.param.name); });
+
+} // namespace aphorel

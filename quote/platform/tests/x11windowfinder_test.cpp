@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 
+namespace aphorel {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -128,3 +130,5 @@ TEST_F(X11WindowFinderTest, ReadsUtf8TitlesBeforeTheLegacyName)
     EXPECT_FALSE(finder.hasTopLevelWindow(QStringLiteral("Zitat fuer Maerz")));
     xcb_disconnect(connection);
 }
+
+} // namespace aphorel

@@ -5,6 +5,8 @@
 
 #include <map>
 
+namespace aphorel {
+
 namespace {
 constexpr int Width = 242;
 constexpr int Height = 27;
@@ -146,3 +148,5 @@ std::optional<QImage> paintBanner(const QString& makerName)
     }
     return banner;
 }
+
+} // namespace aphorel

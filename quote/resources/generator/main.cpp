@@ -11,6 +11,7 @@
 // Writes the quote viewer's pictures into a directory: quote-artgen output-directory maker-name
 int main(int argc, char** argv)
 {
+    using namespace aphorel;
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s output-directory maker-name\n", argv[0]);
         return 2;

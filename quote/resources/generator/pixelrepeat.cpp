@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstring>
 
+namespace aphorel {
+
 QImage repeatPixels(const QImage& source, int factor)
 {
     assert(factor >= 1);
@@ -18,3 +20,5 @@ QImage repeatPixels(const QImage& source, int factor)
     }
     return result;
 }
+
+} // namespace aphorel

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+namespace aphorel {
+
 namespace {
 // String art in the standard palette: k black, n navy, b blue, e grey, s silver, w white,
 // '.' see-through.
@@ -121,3 +123,5 @@ QImage paintQuoteIcon(int size)
         "................",
     });
 }
+
+} // namespace aphorel

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QSet>
 
+namespace aphorel {
+
 namespace {
 QImage load(const char* name)
 {
@@ -97,8 +99,8 @@ TEST_P(QuoteIconTest, IsStandardColoursOnTransparency)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, QuoteIconTest, testing::Values(16, 32),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return "pixels" + std::to_string(info.param);
+                         [](const testing::TestParamInfo<int>& row) {
+                             return "pixels" + std::to_string(row.param);
                          });
 
 TEST(QuoteIcon, SmallIconIsDrawnForItsSize)
@@ -117,3 +119,5 @@ TEST(QuoteIcon, SmallIconIsDrawnForItsSize)
     }
 }
 }
+
+} // namespace aphorel

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace aphorel {
+
 struct MonthCase {
     const char* name;
     int year;
@@ -30,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Months, FindLastDayTest,
                     MonthCase { "FebruaryOfACenturyLeapYear", 2000, 2, 29 },
                     MonthCase { "FebruaryOfACenturyCommonYear", 2100, 2, 28 },
                     MonthCase { "MarchOfALeapYear", 2024, 3, 31 }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct DayNumberCase {
     const char* name;
@@ -65,4 +67,6 @@ INSTANTIATE_TEST_SUITE_P(Numbers, DayNumberTest,
                     DayNumberCase { "Largest", 32767, 2023, 32433 },
                     DayNumberCase { "CenturyYearWithoutLeapDay", 60, 2100, 1 },
                     DayNumberCase { "Negative", -5, 2024, 0 }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace aphorel

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+namespace aphorel {
+
 namespace {
 
 QuoteSelection startedOn(CalendarDate date, std::int16_t current)
@@ -68,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Dates, CatchUpTest,
                     // A clock set back is no new day.
                     CatchUpCase { "DayBefore", { 2025, 3, 14 }, { 2025, 3, 13 }, false, 14, 31 },
                     CatchUpCase { "YearBefore", { 2025, 1, 1 }, { 2024, 12, 31 }, false, 1, 31 }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct NavigationCase {
     const char* name;
@@ -106,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Days, NavigationTest,
         // the month does not have.
         NavigationCase { "BeyondTheMonthWraps", { 2023, 2, 3 }, 30, 1, 28, 1, 3 },
         NavigationCase { "FarBeyondTheMonth", { 2024, 2, 3 }, 31, 1, 29, 1, 3 }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct PickCase {
     const char* name;
@@ -126,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Values, RandomPickTest,
                     PickCase { "Half", 0.5f, 16 },
                     PickCase { "LargestBelowOne", std::nextafter(1.0f, 0.0f), 30 },
                     PickCase { "JustBelowTheLast", 29.0f / 30 - 1e-6f, 29 }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(QuoteSelection, RandomModeIsMinusOneAndStoredAsItsDecimalText)
 {
@@ -172,4 +174,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, RandomSettingTest,
                     SettingCase { "NotANumber", "nan", std::nullopt },
                     SettingCase { "SignOnly", "-", std::nullopt },
                     SettingCase { "TrueWithSuffix", "Truely", std::nullopt }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace aphorel

@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+namespace aphorel {
+
 namespace {
 
 std::string topicOf(int number)
@@ -91,4 +93,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, ConvertToQuotationsTest,
                     ConversionCase { "CaretsOnly", "^^^", "\"\"\"" },
                     ConversionCase { "CaretInsideAWord", "a^b", "a\"b" },
                     ConversionCase { "OtherPunctuationKept", "'Tis ~ `so`", "'Tis ~ `so`" }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace aphorel

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace aphorel {
+
 namespace {
 
 // The rule above, stated independently of the parser: a regular expression for the shape and
@@ -210,3 +212,5 @@ TEST(RandomSettingFuzz, LongDigitRunsAreReadWhole)
         ASSERT_EQ(nameOf(readingOf(stored)), nameOf(expectedReading(stored))) << "stored " << printable(stored);
     }
 }
+
+} // namespace aphorel

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+namespace aphorel {
+
 // What the window's load makes of a stored random-mode text, for the tests that feed it
 // generated and hand-edited values.
 enum class Reading { On, Off, Mismatch };
@@ -33,3 +35,5 @@ inline Reading readingOf(std::string_view stored)
     EXPECT_TRUE(*mode == -1 || *mode == 0) << "a flag other than -1 or 0: " << *mode;
     return *mode != 0 ? Reading::On : Reading::Off;
 }
+
+} // namespace aphorel

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace aphorel {
+
 using namespace std::chrono_literals;
 
 // The About window and the help viewer of the real program, under a private X server without a
@@ -262,3 +264,5 @@ TEST_F(AboutWindowTest, AMissingHelpFileIsReportedAndTheProgramGoesOn)
     EXPECT_TRUE(waitUntil([&] { return m_session.clipboardText().endsWith(QStringLiteral("Kestrova Aphorel")); }, 20s))
         << "the main window no longer takes input";
 }
+
+} // namespace aphorel

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+namespace aphorel {
+
 using namespace std::chrono_literals;
 
 // Where the viewer's windows appear and which of them comes to the front, on whatever desktop
@@ -227,3 +229,5 @@ TEST_F(AphorelDesktopTest, AWidenedWindowIsPutBackOnItsOwnMonitor)
         endProgram();
     }
 }
+
+} // namespace aphorel

@@ -14,6 +14,8 @@
 
 #include <string>
 
+namespace aphorel {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -334,3 +336,5 @@ TEST_F(AphorelWindowTest, UnusableSettingsNeverStopTheProgram)
     EXPECT_FALSE(m_session.findWindows(mainTitle).isEmpty());
     EXPECT_TRUE(m_session.findWindows(QStringLiteral("Warning!|Error")).isEmpty()) << "a failed write shows nothing";
 }
+
+} // namespace aphorel

@@ -1,7 +1,7 @@
 #include "barcommands.h"
 
 #include "barbutton.h"
-#include "buildsettings.h"
+#include "quotebuildsettings.h"
 #include "fakeservices.h"
 #include "frmquote.h"
 #include "hoverframe.h"
@@ -15,6 +15,8 @@
 #include <ostream>
 #include <random>
 #include <string>
+
+namespace aphorel {
 
 namespace {
 
@@ -90,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, NavigationCommandTest,
                     NavigationCase { "Today", { 2025, 4, 10 }, 17, BarCommand::Today, 10 },
                     NavigationCase { "NextFromTheLastOfJanuary", { 2025, 1, 31 }, 31, BarCommand::Next, 1 },
                     NavigationCase { "PreviousFromOneInJanuary", { 2025, 1, 31 }, 1, BarCommand::Previous, 31 }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(BarCommandsTest, InRandomModeNavigationShowsPicksUnderRandomQuotes)
 {
@@ -149,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Days, MidnightTest,
         // A clock set back is no new day: today stays the day the window loaded on.
         MidnightCase { "TodayAfterTheClockWentBack", { 2025, 3, 14 }, { 2025, 3, 13 }, BarCommand::Today,
                        "Quote for March 14" }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A window left open for months, the date moving on between commands: no caption ever names a day
 // its month does not have, and ">>" always shows today.
@@ -233,3 +235,5 @@ TEST_F(BarCommandsTest, AboutAndHelpRunWhatTheyWereGiven)
     EXPECT_EQ(abouts, 1);
     EXPECT_EQ(helps, 2);
 }
+
+} // namespace aphorel

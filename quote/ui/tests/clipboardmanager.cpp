@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace aphorel {
+
 namespace {
 
 xcb_atom_t atom(xcb_connection_t* connection, const char* name)
@@ -122,3 +124,5 @@ void ClipboardManager::run()
         std::free(event);
     }
 }
+
+} // namespace aphorel

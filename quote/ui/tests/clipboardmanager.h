@@ -10,6 +10,8 @@
 
 struct xcb_connection_t;
 
+namespace aphorel {
+
 // A minimal X clipboard manager for window tests: it owns CLIPBOARD_MANAGER on the given
 // display and, when a program that owns the clipboard asks it to SAVE_TARGETS on its way out,
 // fetches the clipboard's text as UTF8_STRING and keeps it.
@@ -34,3 +36,5 @@ private:
     mutable std::mutex m_mutex;
     std::optional<QByteArray> m_saved;
 };
+
+} // namespace aphorel

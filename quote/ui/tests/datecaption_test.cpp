@@ -11,6 +11,8 @@
 // The date caption of the longest month names, photographed in the window: each shows whole,
 // with no glyph cut at the caption's edges.
 
+namespace aphorel {
+
 namespace {
 
 struct CaptionCase {
@@ -90,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Quote for \xCE\xA3\xCE\xB5\xCF\x80\xCF\x84\xCE\xAD\xCE\xBC\xCE\xB2\xCF\x81\xCE\xB9"
                                   "\xCE\xBF\xCF\x82 30",
                                   true }),
-    [](const testing::TestParamInfo<CaptionCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CaptionCase>& row) { return std::string(row.param.name); });
 
 }
+
+} // namespace aphorel

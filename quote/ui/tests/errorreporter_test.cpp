@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace aphorel {
+
 struct ReportCase {
     const char* name;
     int number;
@@ -51,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ReportErrorTest,
                     ReportCase { "Negative", -13, nullptr },
                     // 65549 is 13 in its low 16 bits; it must not pass for a type mismatch.
                     ReportCase { "WiderThanSixteenBits", 65549, nullptr }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ReportError, AFailingBoxStillAnswersZero)
 {
@@ -61,3 +63,5 @@ TEST(ReportError, AFailingBoxStillAnswersZero)
     } boxes;
     EXPECT_EQ(ReportError(Failure(13), boxes), 0);
 }
+
+} // namespace aphorel

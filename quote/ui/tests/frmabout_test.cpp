@@ -1,6 +1,6 @@
 #include "frmabout.h"
 
-#include "buildsettings.h"
+#include "quotebuildsettings.h"
 #include "fakeservices.h"
 #include "placement.h"
 
@@ -18,6 +18,8 @@
 
 #include <functional>
 #include <vector>
+
+namespace aphorel {
 
 namespace {
 
@@ -365,3 +367,5 @@ TEST_F(frmAboutTest, OnlyALeftClickCountsAsAClick)
     EXPECT_TRUE(m_fakes.desktopOpener.opened().isEmpty());
     EXPECT_FALSE(about->IconClicked());
 }
+
+} // namespace aphorel

@@ -1,7 +1,7 @@
 #include "frmquote.h"
 
 #include "barbutton.h"
-#include "buildsettings.h"
+#include "quotebuildsettings.h"
 #include "fakeservices.h"
 #include "hoverframe.h"
 
@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace aphorel {
 
 namespace {
 
@@ -136,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, LoadQuoteTest,
                     LoadCase { "MonthOfTheDateNotOfTheNumber", { 2025, 7, 1 }, 40, nullptr, "Quote for July 9" },
                     LoadCase { "Zero", { 2025, 3, 14 }, 0, nullptr, "Quote for March 0" },
                     LoadCase { "LeapDayNumber", { 2024, 5, 1 }, 60, nullptr, "Quote for May 29" }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // LoadQuote itself leaves the selection alone (the commands catch up with the date first) and
 // takes the month's name from the date of the moment.
@@ -239,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredSettingTest,
     testing::Values(StoredSettingCase { "MinusOne", "-1", true }, StoredSettingCase { "Zero", "0", false },
                     StoredSettingCase { "True", "True", true }, StoredSettingCase { "False", "false", false },
                     StoredSettingCase { "AnyOtherNumber", "2", true }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(frmQuoteTest, AStoredWordThatIsNoTruthValueEndsTheLoadAfterTwoBoxes)
 {
@@ -378,3 +380,5 @@ TEST_F(frmQuoteTest, LosingActivationClearsTheFrames)
     QApplication::sendEvent(&window, &deactivate);
     EXPECT_EQ(shownFrames(), 0);
 }
+
+} // namespace aphorel

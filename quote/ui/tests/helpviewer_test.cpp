@@ -18,6 +18,8 @@
 
 #include <unistd.h>
 
+namespace aphorel {
+
 namespace {
 
 const QString HelpFileName = QStringLiteral("Aphorel.hlp");
@@ -227,3 +229,5 @@ TEST_F(HelpViewerTest, DefaultFoldersAreTheProgramFolderThenTheDataFolder)
     EXPECT_EQ(folders.at(0), QCoreApplication::applicationDirPath());
     EXPECT_TRUE(folders.at(1).endsWith(QStringLiteral("/aphorel"))) << folders.at(1).toStdString();
 }
+
+} // namespace aphorel

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace aphorel {
+
 struct CentringCase {
     const char* name;
     QSize screen;
@@ -36,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, CentringTest,
                     CentringCase { "SmallerThanTheWindow", { 4800, 3000 }, { 5895, 4350 }, { -547, -675 } },
                     CentringCase { "XgaWithoutFrame", { 15360, 11520 }, { 5775, 3945 }, { 4792, 3787 } },
                     CentringCase { "ExactFit", { 5895, 4350 }, { 5895, 4350 }, { 0, 0 } }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Placement, TwipsRoundToTheNearestPixel)
 {
@@ -87,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Monitors, FramedCentringTest,
         // 5895 x 4350 twips of window on 4800 x 3000: -547, -675 twips, -36, -45 pixels
         FramedCase { "MonitorSmallerThanTheWindow", { 1024, 0, 320, 200 }, { 373, 270 }, { 10, 20, 10, 0 },
                      { 1024 - 36 + 10, -45 + 20 } }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CenterForm, CentresWithoutResizingAndIsStableWhenRepeated)
 {
@@ -126,3 +128,5 @@ TEST(CenterForm, CentresAShownWindowByItsFrame)
     EXPECT_LE(std::abs(form.frameGeometry().center().x() - screen.center().x()), 1);
     EXPECT_LE(std::abs(form.frameGeometry().center().y() - screen.center().y()), 1);
 }
+
+} // namespace aphorel

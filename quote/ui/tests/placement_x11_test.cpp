@@ -15,6 +15,8 @@
 #include <cstring>
 #include <thread>
 
+namespace aphorel {
+
 using namespace std::chrono_literals;
 
 // Centring against the EWMH side of a window manager that this test plays itself on a bare X
@@ -192,3 +194,5 @@ TEST_F(CentringWithAManagerTest, WithoutAManagerTheWindowIsCentredAsItIs)
     form.show();
     EXPECT_TRUE(becomes(form, centredWith(QMargins())));
 }
+
+} // namespace aphorel

@@ -9,6 +9,8 @@
 
 #include <ostream>
 
+namespace aphorel {
+
 // Readable Qt values in GoogleTest's failure messages.
 inline void PrintTo(const QString& text, std::ostream* out)
 {
@@ -44,3 +46,5 @@ inline void PrintTo(const QMargins& margins, std::ostream* out)
     *out << "margins left " << margins.left() << " top " << margins.top() << " right " << margins.right()
          << " bottom " << margins.bottom();
 }
+
+} // namespace aphorel

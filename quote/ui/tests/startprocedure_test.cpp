@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace aphorel {
+
 struct SettleCase {
     const char* name;
     double start;
@@ -37,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Readings, SettleWaitTest,
                     SettleCase { "AcrossMidnight", 86399.0, 3.0 },
                     SettleCase { "JustBeforeMidnight", 86398.7, 2.3 },
                     SettleCase { "RightAfterMidnight", 0.0, 2.0 }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 class StartProcedureTest : public testing::Test {
 protected:
@@ -88,3 +90,5 @@ TEST_F(StartProcedureTest, AFailedLoadStillPlacesAndShowsTheWindow)
     EXPECT_EQ(m_fakes.messageBoxes.boxes().size(), 2);
     EXPECT_TRUE(window->isVisible());
 }
+
+} // namespace aphorel
