@@ -37,8 +37,8 @@ int main(int argc, char* argv[])
         return 1;
     std::free(xcb_damage_query_version_reply(connection, xcb_damage_query_version(connection, 1, 1), nullptr));
     const xcb_damage_damage_t watch = xcb_generate_id(connection);
-    xcb_generic_error_t* error = xcb_request_check(connection,
-        xcb_damage_create_checked(connection, watch, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES));
+    xcb_generic_error_t* error = xcb_request_check(
+        connection, xcb_damage_create_checked(connection, watch, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES));
     if (error != nullptr) {
         std::fprintf(stderr, "bench_damagecount: no window %s\n", argv[1]);
         return 1;
@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
         if (left <= 0)
             break;
-        pollfd socket {xcb_get_file_descriptor(connection), POLLIN, 0};
+        pollfd socket { xcb_get_file_descriptor(connection), POLLIN, 0 };
         poll(&socket, 1, static_cast<int>(left));
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
             if ((event->response_type & 0x7f) == damage->first_event + XCB_DAMAGE_NOTIFY) {

@@ -44,8 +44,8 @@ struct Probe {
     {
         Reply<xcb_get_image_reply_t> image(
             xcb_get_image_reply(connection,
-                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, width, height, ~0u),
-                nullptr),
+                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, width, height, ~0u),
+                                nullptr),
             &std::free);
         if (!image)
             return {};
@@ -62,7 +62,7 @@ struct Probe {
     // Waits until the picture has not changed for `quiet` (after a first change, if one is
     // awaited) or `limit` has passed since `since`; returns the time of the last change seen.
     std::optional<Clock::time_point> lastChangeBeforeQuiet(Clock::time_point since, milliseconds quiet,
-                                                          milliseconds limit, bool awaitChange) const
+                                                           milliseconds limit, bool awaitChange) const
     {
         std::vector<uint8_t> previous = picture();
         std::optional<Clock::time_point> lastChange;
@@ -108,8 +108,8 @@ int main(int argc, char* argv[])
     Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
     Reply<xcb_translate_coordinates_reply_t> origin(
-        xcb_translate_coordinates_reply(connection,
-            xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr),
+        xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0),
+                                        nullptr),
         &std::free);
     if (!geometry || !origin) {
         std::fprintf(stderr, "bench_latencyprobe: no window %s\n", argv[1]);

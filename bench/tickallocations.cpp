@@ -28,8 +28,8 @@ constexpr int CountedTicks = 1000;
 // A pointer circling the window on a fixed path, so most ticks turn the eyes.
 QPoint pointerOnPath(int tick)
 {
-    static const QPoint path[] = { {-300, -200}, {95, -300}, {500, -200}, {600, 110},
-                                   {500, 500}, {95, 600}, {-300, 500}, {-400, 110} };
+    static const QPoint path[] = { { -300, -200 }, { 95, -300 }, { 500, -200 }, { 600, 110 },
+                                   { 500, 500 },   { 95, 600 },  { -300, 500 }, { -400, 110 } };
     return path[tick % 8];
 }
 

@@ -19,9 +19,8 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QString::fromLatin1(BuildSettings::DesktopId));
 
     EyesWindow window(ResourceEyeImages());
-    QObject::connect(&window, &EyesWindow::aboutRequested, &window, [&window] {
-        OpenInfoSheet(&window, [&window] { window.EyesTick(true); });
-    });
+    QObject::connect(&window, &EyesWindow::aboutRequested, &window,
+                     [&window] { OpenInfoSheet(&window, [&window] { window.EyesTick(true); }); });
     window.show();
     window.EyesTick(true);
     return application.exec();

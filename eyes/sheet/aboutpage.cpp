@@ -14,8 +14,7 @@ constexpr int RevealingPress = 5;
 AboutPage::AboutPage(QWidget* parent)
     : TemplatePage(LoadDialogTemplate(SheetTemplate::About), parent)
 {
-    setControlText(ControlId::AboutNotice,
-                   QString::fromLatin1(Unscramble(AboutNoticeText.data()).c_str()));
+    setControlText(ControlId::AboutNotice, QString::fromLatin1(Unscramble(AboutNoticeText.data()).c_str()));
 }
 
 void AboutPage::mousePressEvent(QMouseEvent* event)
@@ -27,8 +26,7 @@ void AboutPage::mousePressEvent(QMouseEvent* event)
     event->accept();
     ++m_pressCount;
     if (m_pressCount == RevealingPress)
-        setControlText(ControlId::AboutClick,
-                       QString::fromLatin1(Unscramble(AboutClickText.data()).c_str()));
+        setControlText(ControlId::AboutClick, QString::fromLatin1(Unscramble(AboutClickText.data()).c_str()));
 }
 
 // The second press of a double-click arrives as a double-click alone; it is not a press.

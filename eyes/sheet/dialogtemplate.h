@@ -8,11 +8,11 @@ namespace glowerbox {
 // A page layout as the templates give it: controls in template order, places and sizes in
 // dialog units. Turning units into pixels and controls into widgets is the page's business.
 enum class ControlKind {
-    Icon,           // shows the 32 x 32 image of `image`; the size is nominal
-    CentredText,    // static, word-wrapped, takes no input
-    LeftText,       // static, word-wrapped, takes no input
-    SunkenPicture,  // bitmap `image` at its own pixel size in a sunken frame
-    TextBox,        // multi-line, read-only, bordered, vertical scroll bar
+    Icon, // shows the 32 x 32 image of `image`; the size is nominal
+    CentredText, // static, word-wrapped, takes no input
+    LeftText, // static, word-wrapped, takes no input
+    SunkenPicture, // bitmap `image` at its own pixel size in a sunken frame
+    TextBox, // multi-line, read-only, bordered, vertical scroll bar
     DefaultButton,
 };
 

@@ -21,7 +21,7 @@ inline constexpr int AboutClick = 1006;
 inline constexpr int TumbrixText = 1009;
 inline constexpr int ViewOrderForm = 1010;
 inline constexpr int PersonalizeText = 1011;
-}
+} // namespace ControlId
 
 // Image numbers the templates refer to.
 namespace ImageId {
@@ -30,6 +30,6 @@ inline constexpr int Monster = 112;
 inline constexpr int TumbrixTitle = 129;
 inline constexpr int FloppyIcon = 132;
 inline constexpr int CompactDiscIcon = 134;
-}
+} // namespace ImageId
 
 } // namespace glowerbox

@@ -36,12 +36,12 @@ int DialogUnits::toPixelsY(int units) const
 
 QRect DialogUnits::toPixels(int x, int y, int width, int height) const
 {
-    return {toPixelsX(x), toPixelsY(y), toPixelsX(width), toPixelsY(height)};
+    return { toPixelsX(x), toPixelsY(y), toPixelsX(width), toPixelsY(height) };
 }
 
 QSize DialogUnits::toPixels(int width, int height) const
 {
-    return {toPixelsX(width), toPixelsY(height)};
+    return { toPixelsX(width), toPixelsY(height) };
 }
 
 } // namespace glowerbox

@@ -51,9 +51,8 @@ inline constexpr auto PersonalizeOffer = JoinText(
     "Click on the button below to view an order form. Print out and send the form or just send "
     "your cheque to\r\n"
     "\r\n",
-    BuildSettings::PayeeName, ",\r\n",
-    BuildSettings::PayeeAddressLine1, ",\r\n",
-    BuildSettings::PayeeAddressLine2, ".\r\n"
+    BuildSettings::PayeeName, ",\r\n", BuildSettings::PayeeAddressLine1, ",\r\n", BuildSettings::PayeeAddressLine2,
+    ".\r\n"
     "\r\n"
     "with the following information:\r\n"
     "(1) Your return address or email address.\r\n"
@@ -71,32 +70,30 @@ inline constexpr auto PersonalizeGreeting = JoinText(
     "\r\n");
 
 // 5 to 8: the order form, laid out for 63 columns.
-inline constexpr auto OrderFormHeading = JoinText(
-    "Ordering Personalized copies of Glowerkin '95\r\n"
-    "---------------------------------------------\r\n"
-    "Personalized copies of Glowerkin '95 are U.S.$4.00 for each \r\n"
-    "uniquely personalized copy. To order personalized copies, \r\n"
-    "please fill out the following information:\r\n"
-    "\r\n"
-    "Today's Date:__________________________________________________\r\n"
-    "\r\n"
-    "I got Glowerkin '95 from:______________________________________\r\n"
-    "\r\n");
+inline constexpr auto OrderFormHeading = JoinText("Ordering Personalized copies of Glowerkin '95\r\n"
+                                                  "---------------------------------------------\r\n"
+                                                  "Personalized copies of Glowerkin '95 are U.S.$4.00 for each \r\n"
+                                                  "uniquely personalized copy. To order personalized copies, \r\n"
+                                                  "please fill out the following information:\r\n"
+                                                  "\r\n"
+                                                  "Today's Date:__________________________________________________\r\n"
+                                                  "\r\n"
+                                                  "I got Glowerkin '95 from:______________________________________\r\n"
+                                                  "\r\n");
 
-inline constexpr auto OrderFormNames = JoinText(
-    "                                       If name does not fit,\r\n"
-    "  Name to personalize with:          is a nickname acceptable?\r\n"
-    "\r\n"
-    "(1)_________________________         ( )Yes Nickname:__________\r\n"
-    "                                     ( )No\r\n"
-    "(2)_________________________         ( )Yes Nickname:__________\r\n"
-    "                                     ( )No\r\n"
-    "(3)_________________________         ( )Yes Nickname:__________\r\n"
-    "                                     ( )No\r\n"
-    "(Use the back of this page to list more names).\r\n"
-    "\r\n"
-    "Total Number of Copies Ordered: ______ x $4.00 each = _________\r\n"
-    "\r\n");
+inline constexpr auto OrderFormNames = JoinText("                                       If name does not fit,\r\n"
+                                                "  Name to personalize with:          is a nickname acceptable?\r\n"
+                                                "\r\n"
+                                                "(1)_________________________         ( )Yes Nickname:__________\r\n"
+                                                "                                     ( )No\r\n"
+                                                "(2)_________________________         ( )Yes Nickname:__________\r\n"
+                                                "                                     ( )No\r\n"
+                                                "(3)_________________________         ( )Yes Nickname:__________\r\n"
+                                                "                                     ( )No\r\n"
+                                                "(Use the back of this page to list more names).\r\n"
+                                                "\r\n"
+                                                "Total Number of Copies Ordered: ______ x $4.00 each = _________\r\n"
+                                                "\r\n");
 
 inline constexpr auto OrderFormDelivery = JoinText(
     "[ ] Send my order through e-mail. My E-mail program can \r\n"
@@ -111,35 +108,33 @@ inline constexpr auto OrderFormDelivery = JoinText(
     "\r\n"
     "    Address:___________________________________________________\r\n");
 
-inline constexpr auto OrderFormPayment = JoinText(
-    "\r\n"
-    "    ___________________________________________________________\r\n"
-    "\r\n"
-    "    City:_________________Country:____________Zip:_____________\r\n"
-    "\r\n"
-    "    Disk Size Preference: [ ] 3.5\"  [ ] 5.25\"\r\n"
-    "\r\n"
-    "Payment method: [ ]Check [ ]Money Order   Total Amount:________\r\n"
-    "\r\n"
-    "Make check payable to: ", BuildSettings::PayeeName, ". Mail order to:\r\n"
-    "\r\n",
-    BuildSettings::PayeeName, ",\r\n",
-    BuildSettings::PayeeAddressLine1, ",\r\n",
-    BuildSettings::PayeeAddressLine2, ".");
+inline constexpr auto OrderFormPayment = JoinText("\r\n"
+                                                  "    ___________________________________________________________\r\n"
+                                                  "\r\n"
+                                                  "    City:_________________Country:____________Zip:_____________\r\n"
+                                                  "\r\n"
+                                                  "    Disk Size Preference: [ ] 3.5\"  [ ] 5.25\"\r\n"
+                                                  "\r\n"
+                                                  "Payment method: [ ]Check [ ]Money Order   Total Amount:________\r\n"
+                                                  "\r\n"
+                                                  "Make check payable to: ",
+                                                  BuildSettings::PayeeName,
+                                                  ". Mail order to:\r\n"
+                                                  "\r\n",
+                                                  BuildSettings::PayeeName, ",\r\n", BuildSettings::PayeeAddressLine1,
+                                                  ",\r\n", BuildSettings::PayeeAddressLine2, ".");
 
 // Each text is read into a 1024-character buffer; none may need cutting.
 inline constexpr std::size_t LoadBufferSize = 1024;
 static_assert(GameDescription.size() < LoadBufferSize && GameDownloadPlaces.size() < LoadBufferSize
-                  && PersonalizeOffer.size() < LoadBufferSize
-                  && PersonalizeGreeting.size() < LoadBufferSize,
+                  && PersonalizeOffer.size() < LoadBufferSize && PersonalizeGreeting.size() < LoadBufferSize,
               "A text of the information sheet passes 1023 characters; shorten PayeeName or "
               "PayeeAddress in cmake/BuildSettings.cmake");
 static_assert(OrderFormHeading.size() < LoadBufferSize && OrderFormNames.size() < LoadBufferSize
-                  && OrderFormDelivery.size() < LoadBufferSize
-                  && OrderFormPayment.size() < LoadBufferSize,
+                  && OrderFormDelivery.size() < LoadBufferSize && OrderFormPayment.size() < LoadBufferSize,
               "A part of the order form passes 1023 characters; shorten PayeeName or PayeeAddress "
               "in cmake/BuildSettings.cmake");
 
-}
+} // namespace EyesStrings
 
 } // namespace glowerbox

@@ -12,7 +12,7 @@ template <std::size_t Length>
 struct FixedText {
     std::array<char, Length + 1> characters {};
 
-    constexpr std::string_view view() const { return {characters.data(), Length}; }
+    constexpr std::string_view view() const { return { characters.data(), Length }; }
     static constexpr std::size_t size() { return Length; }
 };
 

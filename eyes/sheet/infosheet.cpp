@@ -19,13 +19,13 @@ namespace glowerbox {
 
 namespace {
 
-constexpr std::array<SheetPage, 4> TabOrder {SheetPage::About, SheetPage::Distribution,
-                                             SheetPage::Personalize, SheetPage::Tumbrix};
+constexpr std::array<SheetPage, 4> TabOrder { SheetPage::About, SheetPage::Distribution, SheetPage::Personalize,
+                                              SheetPage::Tumbrix };
 
 constexpr int PageWidth = 276;
 constexpr int PageHeight = 150;
 
-}
+} // namespace
 
 InfoSheet::InfoSheet(QWidget* owner, SheetServices services)
     : QDialog(owner)
@@ -87,8 +87,8 @@ QWidget* InfoSheet::page(SheetPage which) const
 
 int InfoSheet::createdPageCount() const
 {
-    return static_cast<int>(std::count_if(m_pages.begin(), m_pages.end(),
-                                          [](const QWidget* page) { return page != nullptr; }));
+    return static_cast<int>(
+        std::count_if(m_pages.begin(), m_pages.end(), [](const QWidget* page) { return page != nullptr; }));
 }
 
 void InfoSheet::createPage(int index)

@@ -10,7 +10,7 @@ void OpenInfoSheet(QWidget* owner, std::function<void()> fullRedraw)
 {
     SystemDesktopOpener opener;
     PlainMessageBox messageBox;
-    InfoSheet sheet(owner, SheetServices {std::move(fullRedraw), opener, messageBox});
+    InfoSheet sheet(owner, SheetServices { std::move(fullRedraw), opener, messageBox });
     sheet.exec();
 }
 

@@ -16,7 +16,7 @@ namespace {
 // Any entry counts, whatever it is, and a link is looked at itself rather than followed.
 bool entryExists(const QByteArray& path)
 {
-    struct stat status {};
+    struct stat status { };
     return ::lstat(path.constData(), &status) == 0;
 }
 
@@ -77,7 +77,7 @@ Placing placeWithoutReplacing(const QByteArray& temporary, const QByteArray& pat
     return isUnsupported(errno) ? Placing::Unsupported : Placing::Failed;
 }
 
-}
+} // namespace
 
 OrderFormFileResult WriteOrderFormIfAbsent(const QString& name, std::string_view text)
 {

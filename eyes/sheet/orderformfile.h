@@ -7,10 +7,10 @@
 namespace glowerbox {
 
 enum class OrderFormFileResult {
-    Written,        // the file did not exist and now holds the whole form
+    Written, // the file did not exist and now holds the whole form
     AlreadyPresent, // an entry of that name (file, folder or link) exists; left untouched
-    CreateFailed,   // the file could not be created
-    WriteFailed,    // the form could not be written whole; nothing was left in its place
+    CreateFailed, // the file could not be created
+    WriteFailed, // the form could not be written whole; nothing was left in its place
 };
 
 // Writes the order form to `path` only when no directory entry of that name exists, so that the

@@ -2,8 +2,8 @@
 
 namespace glowerbox {
 
-constinit const std::array<char, 54> AboutNoticeText =
-    Scramble("This program is freeware: share it with your friends.");
+constinit const std::array<char, 54> AboutNoticeText = Scramble(
+    "This program is freeware: share it with your friends.");
 constinit const std::array<char, 22> AboutClickText = Scramble("Hey! Quit poking me!!");
 
 std::string Unscramble(const char* stored)

@@ -19,8 +19,7 @@ void ShowOrderForm(QWidget* page, const SheetServices& services)
         break;
     case OrderFormFileResult::CreateFailed:
     case OrderFormFileResult::WriteFailed:
-        services.messageBox.showMessage(page,
-                                        QStringLiteral("Error !!! Could not display the Order Form !!!"),
+        services.messageBox.showMessage(page, QStringLiteral("Error !!! Could not display the Order Form !!!"),
                                         QStringLiteral("Glowerkin '95"));
         return;
     }

@@ -36,13 +36,11 @@ QLabel* createStaticText(const DialogControl& control, QWidget* parent)
     auto* label = new QLabel(FromStoredText(control.text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setAlignment(Qt::AlignTop
-                        | (control.kind == ControlKind::CentredText ? Qt::AlignHCenter
-                                                                    : Qt::AlignLeft));
+    label->setAlignment(Qt::AlignTop | (control.kind == ControlKind::CentredText ? Qt::AlignHCenter : Qt::AlignLeft));
     return label;
 }
 
-}
+} // namespace
 
 QString FromStoredText(std::string_view text)
 {
@@ -97,9 +95,7 @@ QWidget* TemplatePage::createControl(const DialogControl& control)
         const QPixmap pixmap(imageResource(control.image));
         label->setPixmap(pixmap);
         const int edge = 2 * label->frameWidth();
-        label->setGeometry(QRect(place.topLeft(),
-                                 pixmap.isNull() ? place.size()
-                                                 : pixmap.size() + QSize(edge, edge)));
+        label->setGeometry(QRect(place.topLeft(), pixmap.isNull() ? place.size() : pixmap.size() + QSize(edge, edge)));
         widget = label;
         break;
     }

@@ -10,8 +10,7 @@ namespace {
 constexpr std::size_t PageBufferSize = 4096;
 }
 
-TextPage::TextPage(SheetTemplate which, int textBoxId, int firstString, int secondString,
-                   QWidget* parent)
+TextPage::TextPage(SheetTemplate which, int textBoxId, int firstString, int secondString, QWidget* parent)
     : TemplatePage(LoadDialogTemplate(which), parent)
 {
     std::string text(LoadEyesString(firstString));

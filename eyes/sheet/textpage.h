@@ -11,8 +11,7 @@ class TextPage : public TemplatePage {
     Q_OBJECT
 
 public:
-    TextPage(SheetTemplate which, int textBoxId, int firstString, int secondString,
-             QWidget* parent = nullptr);
+    TextPage(SheetTemplate which, int textBoxId, int firstString, int secondString, QWidget* parent = nullptr);
 };
 
 } // namespace glowerbox

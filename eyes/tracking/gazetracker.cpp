@@ -17,8 +17,8 @@ std::int32_t GlanceCoordinate(std::int32_t pointer, std::int32_t random)
     // In 64 bits and held to the 32-bit range, so a pointer at the very edge of the coordinate
     // space still glances to the proper side instead of overflowing.
     const std::int64_t glance = std::int64_t { pointer } + 200 - (random * 500) / RandomRange;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(glance,
-        std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(glance, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 } // namespace

@@ -47,7 +47,7 @@ void TickScheduler::alarmRang()
     const bool asked = m_restingPointer.has_value();
     m_askedTick.reset();
     const PointerReading reading = asked ? m_target.readAskedPointer() : m_target.readPointer();
-    runTick({reading.x, reading.y}, false);
+    runTick({ reading.x, reading.y }, false);
     m_nextTick = tick + 1;
     followReading(reading);
 }
@@ -56,7 +56,7 @@ void TickScheduler::tickNow(bool fullRedraw)
 {
     catchUp();
     const PointerReading reading = m_target.readPointer();
-    runTick({reading.x, reading.y}, fullRedraw);
+    runTick({ reading.x, reading.y }, fullRedraw);
     if (!m_running || !m_restingPointer)
         return;
     // The tracker has taken a step the plan did not know of: the next change may come sooner.
@@ -64,7 +64,7 @@ void TickScheduler::tickNow(bool fullRedraw)
         wakeUp();
         return;
     }
-    m_restingPointer = Pointer {reading.x, reading.y};
+    m_restingPointer = Pointer { reading.x, reading.y };
     sleepUntilChange();
 }
 
@@ -110,7 +110,7 @@ void TickScheduler::followReading(const PointerReading& reading)
         tickOnTime();
         return;
     }
-    m_restingPointer = Pointer {reading.x, reading.y};
+    m_restingPointer = Pointer { reading.x, reading.y };
     // Far behind (the process was stopped, or the machine is swamped): what fell due while the
     // pointer rested runs at once rather than a few ticks a wake.
     const std::int64_t now = m_clock.now();

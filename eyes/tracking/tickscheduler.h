@@ -70,7 +70,7 @@ private:
     TickClock& m_clock;
     bool m_running = false;
     std::int64_t m_origin = 0;
-    std::int64_t m_nextTick = 1;  // the first grid tick not yet run
+    std::int64_t m_nextTick = 1; // the first grid tick not yet run
     std::int64_t m_alarmTick = 1; // the grid tick the alarm is set for
     // While sleeping: where the pointer rests, and the tick at which it is read again.
     std::optional<Pointer> m_restingPointer;

@@ -10,30 +10,28 @@ using namespace EyeGeometry;
 
 static void copyMonsterToFrame(EyeImages& images)
 {
-    Blit(images.FrameSurface(), 0, 0, images.monster(), 0, 0, PictureSize.width(),
-         PictureSize.height(), RasterOp::SourceCopy);
+    Blit(images.FrameSurface(), 0, 0, images.monster(), 0, 0, PictureSize.width(), PictureSize.height(),
+         RasterOp::SourceCopy);
     images.setFrameHoldsMonster();
 }
 
 static void copyStripToFrame(EyeImages& images)
 {
-    Blit(images.FrameSurface(), StripArea.x(), StripArea.y(), images.EyeStrip(), 0, 0,
-         StripArea.width(), StripArea.height(), RasterOp::SourceCopy);
+    Blit(images.FrameSurface(), StripArea.x(), StripArea.y(), images.EyeStrip(), 0, 0, StripArea.width(),
+         StripArea.height(), RasterOp::SourceCopy);
     images.setStripAheadOfFrame(false);
 }
 
 static void maskOpenEye(EyeImages& images, int cellX, const EyePose& pose)
 {
     const int frameX = FrameWidth * pose.gaze + FrameMargin;
-    Blit(images.EyeStrip(), cellX, 0, images.masks(), frameX, 0, CellWidth, CellHeight,
-         RasterOp::SourceAnd);
+    Blit(images.EyeStrip(), cellX, 0, images.masks(), frameX, 0, CellWidth, CellHeight, RasterOp::SourceAnd);
 }
 
 static void surroundOpenEye(EyeImages& images, int cellX, const EyePose& pose)
 {
     const int frameX = FrameWidth * pose.gaze + FrameMargin;
-    Blit(images.EyeStrip(), cellX, 0, images.surrounds(), frameX, 0, CellWidth, CellHeight,
-         RasterOp::SourcePaint);
+    Blit(images.EyeStrip(), cellX, 0, images.surrounds(), frameX, 0, CellWidth, CellHeight, RasterOp::SourcePaint);
 }
 
 bool TimerTickChangesWindow(const EyeImages& images, const TickOutcome& outcome)
@@ -63,9 +61,9 @@ EyesUpdate ComposeEyes(EyeImages& images, const TickOutcome& outcome, bool fullR
         return EyesUpdate::Nothing;
     case TickOutcome::Kind::ClosedEyes:
         copyMonsterToFrame(images);
-        for (int cellX : {0, CellWidth})
-            Blit(images.EyeStrip(), cellX, 0, images.closedEye(), FrameMargin, 0, CellWidth,
-                 CellHeight, RasterOp::SourceCopy);
+        for (int cellX : { 0, CellWidth })
+            Blit(images.EyeStrip(), cellX, 0, images.closedEye(), FrameMargin, 0, CellWidth, CellHeight,
+                 RasterOp::SourceCopy);
         images.forgetStripPoses();
         copyStripToFrame(images);
         return EyesUpdate::WholePicture;
@@ -78,10 +76,10 @@ EyesUpdate ComposeEyes(EyeImages& images, const TickOutcome& outcome, bool fullR
         // Both eyeballs go in before any mask: a left eyeball shifted right spills into the
         // right cell and must be overwritten by the right eyeball, and the masks then blacken
         // whatever either spill left behind.
-        Blit(images.EyeStrip(), outcome.left.offsetX, outcome.left.offsetY, images.eyeball(),
-             FrameMargin, 0, CellWidth, CellHeight, RasterOp::SourceCopy);
-        Blit(images.EyeStrip(), CellWidth + outcome.right.offsetX, outcome.right.offsetY,
-             images.eyeball(), FrameMargin, 0, CellWidth, CellHeight, RasterOp::SourceCopy);
+        Blit(images.EyeStrip(), outcome.left.offsetX, outcome.left.offsetY, images.eyeball(), FrameMargin, 0, CellWidth,
+             CellHeight, RasterOp::SourceCopy);
+        Blit(images.EyeStrip(), CellWidth + outcome.right.offsetX, outcome.right.offsetY, images.eyeball(), FrameMargin,
+             0, CellWidth, CellHeight, RasterOp::SourceCopy);
         maskOpenEye(images, 0, outcome.left);
         maskOpenEye(images, CellWidth, outcome.right);
         surroundOpenEye(images, 0, outcome.left);

@@ -10,8 +10,8 @@ class EyeImages;
 
 // Which part of the window a tick has composed anew and must show.
 enum class EyesUpdate {
-    Nothing,      // the window keeps what it shows
-    EyeStrip,     // only the 96 x 64 eye strip at (52, 48)
+    Nothing, // the window keeps what it shows
+    EyeStrip, // only the 96 x 64 eye strip at (52, 48)
     WholePicture, // the whole 191 x 219 picture
 };
 

@@ -8,11 +8,11 @@ namespace glowerbox {
 
 // The five pictures the eyes are made of, in any format; EyeImages converts them once.
 struct EyeImageSources {
-    QImage masks;     // 512 x 64: eight mask frames, white where the eye is open, black elsewhere
+    QImage masks; // 512 x 64: eight mask frames, white where the eye is open, black elsewhere
     QImage surrounds; // 512 x 64: eight lid-and-skin frames, black exactly where their mask is white
-    QImage eyeball;   // 64 x 64
+    QImage eyeball; // 64 x 64
     QImage closedEye; // 64 x 64
-    QImage monster;   // 192 x 220: the whole picture; its top-left 191 x 219 is the window
+    QImage monster; // 192 x 220: the whole picture; its top-left 191 x 219 is the window
 };
 
 // The off-screen surfaces of the eyes, all Format_RGB32 and all made once in LoadEyeImages:

@@ -32,7 +32,7 @@ QList<QRect> monitorGeometries()
     return monitors;
 }
 
-}
+} // namespace
 
 EyesWindow::EyesWindow(const EyeImageSources& images, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)

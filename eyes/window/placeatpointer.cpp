@@ -15,8 +15,8 @@ constexpr int ThresholdY = 400;
 // Squared distance from the point to the nearest pixel of the rectangle; 0 inside it.
 long long squaredDistance(QPoint point, const QRect& rectangle)
 {
-    const long long dx = std::max({rectangle.left() - point.x(), 0, point.x() - rectangle.right()});
-    const long long dy = std::max({rectangle.top() - point.y(), 0, point.y() - rectangle.bottom()});
+    const long long dx = std::max({ rectangle.left() - point.x(), 0, point.x() - rectangle.right() });
+    const long long dy = std::max({ rectangle.top() - point.y(), 0, point.y() - rectangle.bottom() });
     return dx * dx + dy * dy;
 }
 
@@ -42,7 +42,7 @@ int keepInside(int start, int length, int low, int high)
     return std::clamp(start, low, high - length + 1);
 }
 
-}
+} // namespace
 
 QPoint PlaceAtPointer(QPoint pointer, const QList<QRect>& monitors)
 {

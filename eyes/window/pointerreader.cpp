@@ -8,7 +8,7 @@ namespace glowerbox {
 
 PointerReader::Reading CursorPointerReader::read()
 {
-    return {QCursor::pos(), true};
+    return { QCursor::pos(), true };
 }
 
 std::unique_ptr<PointerReader> makePointerReader()

@@ -5,12 +5,12 @@
 
 namespace glowerbox {
 
-void Blit(QImage& destination, int destinationX, int destinationY, const QImage& source,
-          int sourceX, int sourceY, int width, int height, RasterOp op)
+void Blit(QImage& destination, int destinationX, int destinationY, const QImage& source, int sourceX, int sourceY,
+          int width, int height, RasterOp op)
 {
     // Clip the block against the source's and the destination's left and top edges...
-    const int skipX = std::max({0, -sourceX, -destinationX});
-    const int skipY = std::max({0, -sourceY, -destinationY});
+    const int skipX = std::max({ 0, -sourceX, -destinationX });
+    const int skipY = std::max({ 0, -sourceY, -destinationY });
     sourceX += skipX;
     destinationX += skipX;
     sourceY += skipY;
@@ -18,8 +18,8 @@ void Blit(QImage& destination, int destinationX, int destinationY, const QImage&
     width -= skipX;
     height -= skipY;
     // ...and against their right and bottom edges.
-    width = std::min({width, source.width() - sourceX, destination.width() - destinationX});
-    height = std::min({height, source.height() - sourceY, destination.height() - destinationY});
+    width = std::min({ width, source.width() - sourceX, destination.width() - destinationX });
+    height = std::min({ height, source.height() - sourceY, destination.height() - destinationY });
     if (width <= 0 || height <= 0)
         return;
 

@@ -24,7 +24,7 @@ struct FreeReply {
 template <typename Reply>
 using Owned = std::unique_ptr<Reply, FreeReply>;
 
-constexpr std::uint32_t MoveAction = 8;        // _NET_WM_MOVERESIZE_MOVE
+constexpr std::uint32_t MoveAction = 8; // _NET_WM_MOVERESIZE_MOVE
 constexpr std::uint32_t NormalApplication = 1; // the source indication of an ordinary program
 
 struct Atoms {
@@ -35,7 +35,7 @@ struct Atoms {
 
 std::optional<Atoms> internAtoms(xcb_connection_t* connection)
 {
-    constexpr std::array<const char*, 3> names {"_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_MOVERESIZE"};
+    constexpr std::array<const char*, 3> names { "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_MOVERESIZE" };
     std::array<xcb_intern_atom_cookie_t, names.size()> cookies {};
     for (std::size_t index = 0; index < names.size(); ++index)
         cookies[index] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(names[index])),
@@ -45,11 +45,11 @@ std::optional<Atoms> internAtoms(xcb_connection_t* connection)
     for (std::size_t index = 0; index < names.size(); ++index) {
         const Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[index], nullptr));
         complete = complete && reply != nullptr;
-        atoms[index] = reply ? reply->atom : xcb_atom_t {XCB_ATOM_NONE};
+        atoms[index] = reply ? reply->atom : xcb_atom_t { XCB_ATOM_NONE };
     }
     if (!complete)
         return std::nullopt;
-    return Atoms {atoms[0], atoms[1], atoms[2]};
+    return Atoms { atoms[0], atoms[1], atoms[2] };
 }
 
 xcb_window_t windowProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
@@ -76,7 +76,8 @@ bool managerSupports(xcb_connection_t* connection, xcb_window_t root, const Atom
     if (!reply || reply->format != 32)
         return false;
     const auto* supported = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const auto* end = supported + static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / sizeof(xcb_atom_t);
+    const auto* end = supported
+        + static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / sizeof(xcb_atom_t);
     return std::find(supported, end, atoms.moveResize) != end;
 }
 
@@ -91,7 +92,7 @@ std::uint32_t buttonFor(std::uint16_t heldButtons)
     return 1;
 }
 
-}
+} // namespace
 
 bool StartWindowManagerMove(QWidget& window)
 {
@@ -108,7 +109,8 @@ bool StartWindowManagerMove(QWidget& window)
     if (!pointer || !pointer->same_screen)
         return false;
     const std::optional<Atoms> atoms = internAtoms(connection);
-    if (!atoms || !managerRuns(connection, pointer->root, *atoms) || !managerSupports(connection, pointer->root, *atoms))
+    if (!atoms || !managerRuns(connection, pointer->root, *atoms)
+        || !managerSupports(connection, pointer->root, *atoms))
         return false;
 
     xcb_client_message_event_t message {};

@@ -16,7 +16,7 @@ namespace {
 PointerReading inWindow(const QWidget* window, const PointerReader::Reading& reading)
 {
     const QPoint pointer = window->mapFromGlobal(reading.position);
-    return {pointer.x(), pointer.y(), reading.mayHaveMoved};
+    return { pointer.x(), pointer.y(), reading.mayHaveMoved };
 }
 
 } // namespace

@@ -24,7 +24,7 @@ xcb_window_t rootOf(xcb_connection_t* connection, int screenNumber)
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int skipped = 0; skipped < screenNumber && screens.rem > 0; ++skipped)
         xcb_screen_next(&screens);
-    return screens.rem > 0 ? screens.data->root : xcb_window_t{XCB_WINDOW_NONE};
+    return screens.rem > 0 ? screens.data->root : xcb_window_t { XCB_WINDOW_NONE };
 }
 
 // Raw motion is sent to every client that selects it on the root window, from XInput 2.1 on
@@ -34,8 +34,8 @@ bool selectRawMotion(xcb_connection_t* connection, xcb_window_t root)
     const xcb_query_extension_reply_t* xinput = xcb_get_extension_data(connection, &xcb_input_id);
     if (xinput == nullptr || !xinput->present)
         return false;
-    xcb_input_xi_query_version_reply_t* version =
-        xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr);
+    xcb_input_xi_query_version_reply_t* version = xcb_input_xi_query_version_reply(
+        connection, xcb_input_xi_query_version(connection, 2, 2), nullptr);
     const bool hasXInput2 = version != nullptr && version->major_version >= 2;
     std::free(version);
     if (!hasXInput2)
@@ -44,9 +44,9 @@ bool selectRawMotion(xcb_connection_t* connection, xcb_window_t root)
     struct {
         xcb_input_event_mask_t head;
         std::uint32_t mask;
-    } rawMotion = {{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_MOTION};
-    xcb_generic_error_t* error =
-        xcb_request_check(connection, xcb_input_xi_select_events_checked(connection, root, 1, &rawMotion.head));
+    } rawMotion = { { XCB_INPUT_DEVICE_ALL_MASTER, 1 }, XCB_INPUT_XI_EVENT_MASK_RAW_MOTION };
+    xcb_generic_error_t* error = xcb_request_check(
+        connection, xcb_input_xi_select_events_checked(connection, root, 1, &rawMotion.head));
     std::free(error);
     return error == nullptr;
 }
@@ -90,8 +90,8 @@ X11PointerReader::X11PointerReader(X11Connection queries, std::uint32_t root, X1
     , m_motion(std::move(motion))
     , m_xinputOpcode(xinputOpcode)
     , m_displayName(std::move(displayName))
-    , m_motionNotifier(std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_motion.get()),
-                                                         QSocketNotifier::Read))
+    , m_motionNotifier(
+          std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_motion.get()), QSocketNotifier::Read))
 {
     // Until a reading finds the pointer resting, nothing needs to wake us.
     m_motionNotifier->setEnabled(false);
@@ -154,7 +154,7 @@ PointerReader::Reading X11PointerReader::readWith(std::optional<QPoint> askedAhe
     const bool motionArrived = !m_broken && !m_motionNotifier->isEnabled() && takeMotion();
     const bool moved = std::exchange(m_motionSeen, false) || motionArrived;
     if (m_broken)
-        return {QCursor::pos(), true};
+        return { QCursor::pos(), true };
 
     // An answer from before the pointer moved is stale.
     std::optional<QPoint> position = moved ? std::nullopt : askedAhead;
@@ -162,10 +162,10 @@ PointerReader::Reading X11PointerReader::readWith(std::optional<QPoint> askedAhe
         position = answer(xcb_query_pointer(m_queries.get(), m_root).sequence);
     if (!position) {
         giveUp();
-        return {QCursor::pos(), true};
+        return { QCursor::pos(), true };
     }
     m_motionNotifier->setEnabled(!moved);
-    return {*position, moved};
+    return { *position, moved };
 }
 
 bool X11PointerReader::takeMotion()
@@ -186,7 +186,7 @@ bool X11PointerReader::takeMotion()
 
 std::optional<QPoint> X11PointerReader::answer(unsigned int sequence)
 {
-    return X11PointerPosition(xcb_query_pointer_reply(m_queries.get(), {sequence}, nullptr));
+    return X11PointerPosition(xcb_query_pointer_reply(m_queries.get(), { sequence }, nullptr));
 }
 
 void X11PointerReader::giveUp()

@@ -47,7 +47,7 @@ private:
     std::uint32_t m_root;
     X11Connection m_motion;
     std::uint8_t m_xinputOpcode;
-    std::optional<std::string> m_displayName;       // for the third connection, made when first needed
+    std::optional<std::string> m_displayName; // for the third connection, made when first needed
     std::unique_ptr<QSocketNotifier> m_motionNotifier; // enabled while the pointer rests
     std::unique_ptr<X11TimedPointerQuery> m_timedQuery;
     bool m_timedQueryTried = false;

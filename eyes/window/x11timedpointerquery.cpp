@@ -35,7 +35,7 @@ std::optional<xcb_sync_counter_t> serverTimeCounter(xcb_connection_t* connection
         return std::nullopt;
     std::optional<xcb_sync_counter_t> found;
     const auto* entry = reinterpret_cast<const unsigned char*>(reply + 1);
-    const unsigned char* end = entry + std::size_t {reply->length} * 4;
+    const unsigned char* end = entry + std::size_t { reply->length } * 4;
     constexpr std::size_t HeaderSize = 14; // counter 4, resolution 8, name length 2
     for (std::uint32_t index = 0; index < reply->counters_len && entry + HeaderSize <= end; ++index) {
         std::uint32_t counter;
@@ -46,7 +46,7 @@ std::optional<xcb_sync_counter_t> serverTimeCounter(xcb_connection_t* connection
             break;
         if (std::string_view(reinterpret_cast<const char*>(entry + HeaderSize), nameLength) == "SERVERTIME")
             found = counter;
-        entry += (HeaderSize + nameLength + 3) & ~std::size_t {3};
+        entry += (HeaderSize + nameLength + 3) & ~std::size_t { 3 };
     }
     std::free(reply);
     return found;
@@ -101,7 +101,7 @@ void X11TimedPointerQuery::ask(milliseconds delay)
     condition.trigger.wait_value.lo = static_cast<std::uint32_t>(hold.count());
     condition.trigger.test_type = XCB_SYNC_TESTTYPE_POSITIVE_COMPARISON;
     // No CounterNotify event when the wait ends: it would pile up unread.
-    condition.event_threshold = {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::uint32_t>::max()};
+    condition.event_threshold = { std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::uint32_t>::max() };
     xcb_sync_await(m_connection.get(), 1, &condition);
     m_pending = xcb_query_pointer(m_connection.get(), m_root).sequence;
     xcb_flush(m_connection.get());
@@ -124,7 +124,7 @@ std::optional<QPoint> X11TimedPointerQuery::answer()
             xcb_discard_reply(m_connection.get(), sequence);
             return std::nullopt;
         }
-        pollfd socket {xcb_get_file_descriptor(m_connection.get()), POLLIN, 0};
+        pollfd socket { xcb_get_file_descriptor(m_connection.get()), POLLIN, 0 };
         poll(&socket, 1, static_cast<int>(left.count()));
     }
     std::free(error);

@@ -32,7 +32,8 @@ bool writeAll(int descriptor, const QByteArray& content)
 {
     qsizetype written = 0;
     while (written < content.size()) {
-        const ssize_t done = ::write(descriptor, content.constData() + written, static_cast<size_t>(content.size() - written));
+        const ssize_t done = ::write(descriptor, content.constData() + written,
+                                     static_cast<size_t>(content.size() - written));
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0)
@@ -42,7 +43,7 @@ bool writeAll(int descriptor, const QByteArray& content)
     return true;
 }
 
-}
+} // namespace
 
 bool ReplaceAtomically(const QByteArray& path, const QByteArray& content, const std::optional<struct stat>& previous)
 {
@@ -51,7 +52,8 @@ bool ReplaceAtomically(const QByteArray& path, const QByteArray& content, const 
     FileDescriptor file;
     for (int attempt = 0; attempt < 100 && !file.isOpen(); ++attempt) {
         temporary = path + SavingInfix + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        file = FileDescriptor(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        file = FileDescriptor(
+            ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!file.isOpen() && errno != EEXIST)
             return false;
     }

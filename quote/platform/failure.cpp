@@ -31,7 +31,7 @@ QString standardDescription(int number)
     return QStringLiteral("Application-defined or object-defined error");
 }
 
-}
+} // namespace
 
 Failure::Failure(int number)
     : Failure(number, standardDescription(number))

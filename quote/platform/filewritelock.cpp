@@ -15,7 +15,7 @@ bool isSameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-}
+} // namespace
 
 FileWriteLock::FileWriteLock(QByteArray lockPath, std::chrono::milliseconds patience)
     : m_path(std::move(lockPath))
@@ -24,8 +24,9 @@ FileWriteLock::FileWriteLock(QByteArray lockPath, std::chrono::milliseconds pati
     const Clock::time_point deadline = Clock::now() + patience;
     for (;;) {
         // Never through a link, and a FIFO in the way must not block the open.
-        FileDescriptor file(::open(m_path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
-        struct stat opened {};
+        FileDescriptor file(
+            ::open(m_path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+        struct stat opened { };
         if (!file.isOpen() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
             m_state = State::Unavailable;
             return;
@@ -33,7 +34,7 @@ FileWriteLock::FileWriteLock(QByteArray lockPath, std::chrono::milliseconds pati
         if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
             // The writer we waited for removes the file before it lets go; a lock on the
             // removed file keeps nobody out, so start again with the file now in its place.
-            struct stat current {};
+            struct stat current { };
             if (::lstat(m_path.constData(), &current) == 0 && isSameFile(current, opened)) {
                 m_file = std::move(file);
                 m_state = State::Held;

@@ -14,10 +14,10 @@ namespace aphorel {
 class FileWriteLock {
 public:
     enum class State {
-        Held,        // ours until this object goes
-        Busy,        // another writer held it for all of `patience`
+        Held, // ours until this object goes
+        Busy, // another writer held it for all of `patience`
         Unavailable, // no lock can be made there: something else is in the way, the folder is
-                     // read-only or full, or the file system has no locks
+        // read-only or full, or the file system has no locks
     };
 
     FileWriteLock(QByteArray lockPath, std::chrono::milliseconds patience);

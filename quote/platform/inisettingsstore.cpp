@@ -37,7 +37,7 @@ QByteArray realPath(const QByteArray& path)
     return result;
 }
 
-}
+} // namespace
 
 IniSettingsStore::IniSettingsStore()
     : IniSettingsStore(UserFolders::ofThisProcess().configHome())
@@ -56,8 +56,8 @@ QString IniSettingsStore::filePath(const QString& application) const
     return QDir(m_root).filePath(application + QLatin1Char('/') + application + QStringLiteral(".ini"));
 }
 
-QString IniSettingsStore::read(const QString& application, const QString& section,
-                               const QString& key, const QString& fallback) const
+QString IniSettingsStore::read(const QString& application, const QString& section, const QString& key,
+                               const QString& fallback) const
 {
     const QString path = filePath(application);
     if (path.isEmpty())
@@ -68,8 +68,8 @@ QString IniSettingsStore::read(const QString& application, const QString& sectio
     return IniText(file.content).value(section, key).value_or(fallback);
 }
 
-void IniSettingsStore::write(const QString& application, const QString& section,
-                             const QString& key, const QString& value)
+void IniSettingsStore::write(const QString& application, const QString& section, const QString& key,
+                             const QString& value)
 {
     const QString settingsPath = filePath(application);
     if (settingsPath.isEmpty())
@@ -82,7 +82,7 @@ void IniSettingsStore::write(const QString& application, const QString& section,
     // What the new content replaces: the file itself, or the regular file a link leads to.
     QByteArray target = path;
     std::optional<struct stat> previous;
-    struct stat status {};
+    struct stat status { };
     if (::lstat(path.constData(), &status) == 0) {
         if (S_ISLNK(status.st_mode)) {
             target = realPath(path);

@@ -26,8 +26,7 @@ public:
 
     QString read(const QString& application, const QString& section, const QString& key,
                  const QString& fallback) const override;
-    void write(const QString& application, const QString& section, const QString& key,
-               const QString& value) override;
+    void write(const QString& application, const QString& section, const QString& key, const QString& value) override;
 
     // Empty when there is no configuration folder.
     QString filePath(const QString& application) const;

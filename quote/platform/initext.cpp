@@ -32,8 +32,7 @@ bool isBlank(char c)
 // One logical line: it runs on over line ends inside quotes and after a backslash, and a ';'
 // outside quotes ends it (the rest is a comment). Comment lines and blank lines are skipped.
 // Returns false at the end of the data.
-bool nextLine(QByteArrayView data, qsizetype& position, qsizetype& lineStart, qsizetype& lineLength,
-              qsizetype& equals)
+bool nextLine(QByteArrayView data, qsizetype& position, qsizetype& lineStart, qsizetype& lineLength, qsizetype& equals)
 {
     const qsizetype size = data.size();
     bool inQuotes = false;
@@ -164,7 +163,7 @@ void chopTrailingBlanks(QString& text, qsizetype limit)
 bool unescapedValue(QByteArrayView text, QString& single, QStringList& list)
 {
     static const char escapeCodes[][2] = {
-        { 'a', '\a' }, { 'b', '\b' }, { 'f', '\f' }, { 'n', '\n' }, { 'r', '\r' }, { 't', '\t' },
+        { 'a', '\a' }, { 'b', '\b' }, { 'f', '\f' }, { 'n', '\n' },  { 'r', '\r' },  { 't', '\t' },
         { 'v', '\v' }, { '"', '"' },  { '?', '?' },  { '\'', '\'' }, { '\\', '\\' },
     };
     bool isList = false;
@@ -325,8 +324,8 @@ QVariant variantOfText(const QString& text)
             } else if (text.startsWith(QLatin1String("@Rect("))) {
                 const QStringList arguments = splitArguments(text, 5);
                 if (arguments.size() == 4)
-                    return QVariant(QRect(arguments[0].toInt(), arguments[1].toInt(), arguments[2].toInt(),
-                                          arguments[3].toInt()));
+                    return QVariant(
+                        QRect(arguments[0].toInt(), arguments[1].toInt(), arguments[2].toInt(), arguments[3].toInt()));
             } else if (text.startsWith(QLatin1String("@Size("))) {
                 const QStringList arguments = splitArguments(text, 5);
                 if (arguments.size() == 2)
@@ -401,7 +400,7 @@ QByteArray encodedValue(const QString& value)
     return quoted + '"';
 }
 
-}
+} // namespace
 
 IniText::IniText(QByteArray bytes)
     : m_bytes(std::move(bytes))
@@ -474,7 +473,8 @@ const IniText::Line* IniText::effectiveLine(const QString& section, const QStrin
 
 QVariant IniText::variantOf(const Line& line) const
 {
-    const QByteArrayView text = QByteArrayView(m_bytes).sliced(line.equals + 1, line.start + line.length - line.equals - 1);
+    const QByteArrayView text = QByteArrayView(m_bytes).sliced(line.equals + 1,
+                                                               line.start + line.length - line.equals - 1);
     QString single;
     QStringList list;
     return unescapedValue(text, single, list) ? variantOfList(list) : variantOfText(single);

@@ -32,8 +32,7 @@ public:
     // The bytes with the key set to value: the key's value is replaced where the file has one,
     // else a line is added to the section, else the section is added at the end. Nothing when
     // no such edit would read back as value.
-    std::optional<QByteArray> withValue(const QString& section, const QString& key,
-                                        const QString& value) const;
+    std::optional<QByteArray> withValue(const QString& section, const QString& key, const QString& value) const;
 
 private:
     struct Line {

@@ -28,7 +28,7 @@ QByteArray hostName()
 // A folder only this user can change, so that nobody else can make, hold or remove the lock.
 bool isPrivateFolder(const QByteArray& folder)
 {
-    struct stat status {};
+    struct stat status { };
     return ::lstat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()
         && (status.st_mode & 077) == 0;
 }
@@ -38,7 +38,7 @@ bool isPrivateFolder(const QByteArray& folder)
 bool makePrivateFolder(const QByteArray& folder)
 {
     MakeFolderPath(folder);
-    struct stat status {};
+    struct stat status { };
     if (::lstat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()
         && (status.st_mode & 077) != 0)
         ::chmod(folder.constData(), 0700);
@@ -49,7 +49,7 @@ bool makePrivateFolder(const QByteArray& folder)
 // regular file, is held by nobody.
 bool isHeldByAnother(const QByteArray& path)
 {
-    struct stat status {};
+    struct stat status { };
     if (::lstat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     const FileDescriptor file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -59,10 +59,11 @@ bool isHeldByAnother(const QByteArray& path)
 Attempt tryToLock(const QByteArray& path, FileDescriptor& held)
 {
     // A device or FIFO in the way is not even opened.
-    struct stat status {};
+    struct stat status { };
     if (::lstat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode))
         return Attempt::Unavailable;
-    FileDescriptor file(::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+    FileDescriptor file(
+        ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
     if (!file.isOpen())
         return isHeldByAnother(path) ? Attempt::HeldByAnother : Attempt::Unavailable;
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
@@ -73,7 +74,8 @@ Attempt tryToLock(const QByteArray& path, FileDescriptor& held)
     const QByteArray owner = QByteArray::number(::getpid()) + '\n'
         + QFile::encodeName(QCoreApplication::applicationName()) + '\n' + hostName() + '\n';
     if (::ftruncate(file.get(), 0) == 0) {
-        [[maybe_unused]] const ssize_t written = ::pwrite(file.get(), owner.constData(), static_cast<size_t>(owner.size()), 0);
+        [[maybe_unused]] const ssize_t written = ::pwrite(file.get(), owner.constData(),
+                                                          static_cast<size_t>(owner.size()), 0);
     }
     held = std::move(file);
     return Attempt::Held;
@@ -84,14 +86,15 @@ QByteArray hostNameForFile()
 {
     QByteArray name = hostName();
     for (char& c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'
+            || c == '-';
         if (!plain)
             c = '_';
     }
     return name;
 }
 
-}
+} // namespace
 
 LockFileInstanceGuard::LockFileInstanceGuard(const QString& programName)
     : LockFileInstanceGuard(programName, UserFolders::ofThisProcess())

@@ -38,7 +38,7 @@ public:
 private:
     struct Place {
         enum class Kind {
-            System,  // used only when it is private already
+            System, // used only when it is private already
             OwnMade, // made when needed, its permissions put right
             AsGiven, // a test's folder, taken as it is
         };

@@ -6,7 +6,7 @@ namespace aphorel {
 
 // The numbers are the styles' numbers in the original design, kept so they read the same.
 enum class MessageBoxStyle {
-    Stop = 16,        // stop icon, one OK button
+    Stop = 16, // stop icon, one OK button
     Information = 64, // information icon, one OK button
 };
 

@@ -14,7 +14,7 @@ RegularFileRead ReadRegularFile(const QByteArray& name, qint64 sizeLimit)
 {
     using Outcome = RegularFileRead::Outcome;
     // Looking first spares a device the side effects of being opened at all.
-    struct stat status {};
+    struct stat status { };
     if (::stat(name.constData(), &status) != 0)
         return { errno == ENOENT || errno == ENOTDIR ? Outcome::Missing : Outcome::Unreadable, {} };
     if (!S_ISREG(status.st_mode))

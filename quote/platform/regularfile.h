@@ -9,8 +9,8 @@ namespace aphorel {
 // blocking (a FIFO would otherwise wait for a writer for ever), and only up to a size limit.
 struct RegularFileRead {
     enum class Outcome {
-        Read,       // content holds the whole file
-        Missing,    // no entry of that name (or a link that leads nowhere)
+        Read, // content holds the whole file
+        Missing, // no entry of that name (or a link that leads nowhere)
         Unreadable, // not a regular file, larger than the limit, or no permission
     };
     Outcome outcome = Outcome::Missing;

@@ -9,9 +9,8 @@ SystemServices::SystemServices(const QString& programName)
 
 PlatformServices SystemServices::services()
 {
-    return { m_calendar,      m_clipboard,      m_clock,        m_desktopOpener,
-             m_instanceGuard, m_messageBoxes,   m_programControl, m_randomSource,
-             m_settingsStore, m_stringResources, m_windowFinder };
+    return { m_calendar,       m_clipboard,    m_clock,         m_desktopOpener,   m_instanceGuard, m_messageBoxes,
+             m_programControl, m_randomSource, m_settingsStore, m_stringResources, m_windowFinder };
 }
 
 } // namespace aphorel

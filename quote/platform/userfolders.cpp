@@ -23,7 +23,7 @@ QString passwordDatabaseHome()
     return QFile::decodeName(found->pw_dir);
 }
 
-}
+} // namespace
 
 UserFolders UserFolders::ofThisProcess()
 {
@@ -87,7 +87,7 @@ bool MakeFolderPath(const QByteArray& folder)
     for (qsizetype slash = folder.indexOf('/', 1); slash >= 0; slash = folder.indexOf('/', slash + 1))
         ::mkdir(folder.left(slash).constData(), 0700);
     ::mkdir(folder.constData(), 0700);
-    struct stat status {};
+    struct stat status { };
     return ::stat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 

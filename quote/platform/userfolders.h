@@ -19,7 +19,7 @@ public:
 
     QString home() const;
     QString configHome() const; // $XDG_CONFIG_HOME, else <home>/.config
-    QString cacheHome() const;  // $XDG_CACHE_HOME, else <home>/.cache
+    QString cacheHome() const; // $XDG_CACHE_HOME, else <home>/.cache
     QString runtimeDir() const; // $XDG_RUNTIME_DIR; it has no fallback of its own
 
 private:

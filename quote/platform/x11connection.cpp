@@ -19,7 +19,7 @@ XcbReply<T> adopt(T* reply)
     return XcbReply<T>(reply, &std::free);
 }
 
-}
+} // namespace
 
 std::optional<X11Connection> X11Connection::ofApplication()
 {
@@ -80,8 +80,7 @@ std::optional<QByteArray> X11Connection::bytes(xcb_window_t window, xcb_atom_t p
 std::vector<xcb_window_t> X11Connection::topLevelWindows() const
 {
     const auto reply = adopt(xcb_get_property_reply(
-        m_connection,
-        xcb_get_property(m_connection, 0, m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 1 << 16),
+        m_connection, xcb_get_property(m_connection, 0, m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 1 << 16),
         nullptr));
     if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32) {
         const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
@@ -113,8 +112,8 @@ std::optional<QString> X11Connection::title(xcb_window_t window) const
 
 bool X11Connection::isViewable(xcb_window_t window) const
 {
-    const auto reply = adopt(xcb_get_window_attributes_reply(
-        m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+    const auto reply = adopt(
+        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
@@ -135,8 +134,7 @@ bool X11Connection::managerSupports(const char* hint) const
     return wanted != XCB_ATOM_NONE && std::find(supported.begin(), supported.end(), wanted) != supported.end();
 }
 
-void X11Connection::sendToManager(xcb_window_t window, xcb_atom_t type,
-                                  const std::array<std::uint32_t, 5>& data) const
+void X11Connection::sendToManager(xcb_window_t window, xcb_atom_t type, const std::array<std::uint32_t, 5>& data) const
 {
     xcb_client_message_event_t message {};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -144,8 +142,7 @@ void X11Connection::sendToManager(xcb_window_t window, xcb_atom_t type,
     message.window = window;
     message.type = type;
     std::copy(data.begin(), data.end(), message.data.data32);
-    xcb_send_event(m_connection, 0, m_root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(m_connection);
 }

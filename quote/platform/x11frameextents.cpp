@@ -18,7 +18,7 @@ std::optional<QMargins> announcedExtents(const X11Connection& x11, xcb_window_t 
                     static_cast<int>(extents[3]));
 }
 
-}
+} // namespace
 
 std::optional<QMargins> X11FrameExtents::ask(WId window, std::chrono::milliseconds patience)
 {

@@ -29,7 +29,7 @@ bool isAnotherCopyOfThisProgram(std::uint32_t pid)
     if (pid == 0 || pid == static_cast<std::uint32_t>(getpid()))
         return false;
     const QString process = QString::number(pid);
-    struct stat status {};
+    struct stat status { };
     if (stat(QStringLiteral("/proc/%1").arg(process).toLocal8Bit().constData(), &status) != 0
         || status.st_uid != getuid())
         return false;
@@ -96,8 +96,8 @@ private:
     std::optional<xcb_window_t> shownTransientOf(xcb_window_t owner, std::uint32_t process) const
     {
         for (const xcb_window_t window : m_windows) {
-            const std::vector<std::uint32_t> transientFor
-                = m_x11.values(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+            const std::vector<std::uint32_t> transientFor = m_x11.values(window, XCB_ATOM_WM_TRANSIENT_FOR,
+                                                                         XCB_ATOM_WINDOW);
             if (transientFor.size() == 1 && transientFor[0] == owner && isShown(window)
                 && m_x11.values(window, m_x11.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL)
                     == std::vector<std::uint32_t> { process })
@@ -121,7 +121,7 @@ private:
     std::vector<xcb_window_t> m_windows;
 };
 
-}
+} // namespace
 
 void X11RunningCopyActivator::bringToFront(const QString& mainWindowTitle)
 {

@@ -29,8 +29,7 @@ int QuoteCalendar::dayNumber(std::int16_t number, int year)
     if (number < 0)
         return 0;
     // Day of the year before each month starts, in a year of 365 days.
-    static constexpr std::array<int, 12> daysBeforeMonth { 0, 31, 59, 90, 120, 151, 181, 212, 243,
-                                                           273, 304, 334 };
+    static constexpr std::array<int, 12> daysBeforeMonth { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334 };
     int day = number;
     for (auto it = daysBeforeMonth.rbegin(); it != daysBeforeMonth.rend(); ++it) {
         if (number > *it) {

@@ -73,7 +73,7 @@ bool equalsIgnoringCase(std::string_view text, std::string_view word)
     });
 }
 
-}
+} // namespace
 
 std::optional<std::int16_t> QuoteSelection::parseRandomSetting(std::string_view stored)
 {

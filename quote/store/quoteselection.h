@@ -10,7 +10,7 @@ namespace aphorel {
 struct CalendarDate {
     int year = 0;
     int month = 0; // 1 to 12
-    int day = 0;   // 1 to 31
+    int day = 0; // 1 to 31
 
     auto operator<=>(const CalendarDate&) const = default;
 };

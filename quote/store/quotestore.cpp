@@ -21,8 +21,7 @@ constexpr std::array<Quotation, QuoteStore::QuotationCount> quotations { {
       "Mark Twain" },
     { "Temptation", "I can resist everything except temptation.", "Oscar Wilde" },
     { "Experience", "Experience is the name every one gives to their mistakes.", "Oscar Wilde" },
-    { "Theatre", "All the world's a stage, and all the men and women merely players.",
-      "William Shakespeare" },
+    { "Theatre", "All the world's a stage, and all the men and women merely players.", "William Shakespeare" },
     { "Fate", "The fault, dear Brutus, is not in our stars, but in ourselves, that we are underlings.",
       "William Shakespeare" },
     { "Forgiveness", "To err is human, to forgive divine.", "Alexander Pope" },
@@ -59,8 +58,7 @@ constexpr std::array<Quotation, QuoteStore::QuotationCount> quotations { {
     { "Contentment", "We must cultivate our garden.", "Voltaire" },
     { "Love", "'Tis better to have loved and lost than never to have loved at all.", "Alfred Tennyson" },
     { "Health", "Health is the vital principle of bliss, and exercise, of health.", "James Thomson" },
-    { "Certainty", "In this world nothing can be said to be certain, except death and taxes.",
-      "Benjamin Franklin" },
+    { "Certainty", "In this world nothing can be said to be certain, except death and taxes.", "Benjamin Franklin" },
     { "Mankind",
       "No man is an island, entire of itself; every man is a piece of the continent, a part of "
       "the main.",
@@ -84,7 +82,7 @@ std::optional<std::string_view> partOf(int number, std::string_view Quotation::*
     return quotations[static_cast<std::size_t>(number - 1)].*part;
 }
 
-}
+} // namespace
 
 std::optional<std::string_view> QuoteStore::text(std::int16_t id)
 {

@@ -1,9 +1,9 @@
 #include "barcommands.h"
 
-#include "quotebuildsettings.h"
 #include "clipboard.h"
 #include "frmquote.h"
 #include "programcontrol.h"
+#include "quotebuildsettings.h"
 #include "stepbystep.h"
 
 #include <QLabel>
@@ -15,8 +15,7 @@ BarCommands::BarCommands(frmQuote& window, PlatformServices services)
     , m_window(window)
     , m_services(services)
 {
-    connect(&window, &frmQuote::barButtonReleased, this,
-            [this](int index) { run(static_cast<BarCommand>(index)); });
+    connect(&window, &frmQuote::barButtonReleased, this, [this](int index) { run(static_cast<BarCommand>(index)); });
 }
 
 void BarCommands::run(BarCommand command)
@@ -61,8 +60,8 @@ QString BarCommands::copiedText() const
 {
     const QString lineBreaks = QStringLiteral("\r\n\r\n");
     return m_window.Label1(0)->text() + lineBreaks + m_window.Label1(1)->text() + lineBreaks
-        + m_window.Label1(2)->text() + lineBreaks + QString::fromUtf8(BuildSettings::Maker)
-        + QLatin1Char(' ') + QString::fromUtf8(BuildSettings::Product);
+        + m_window.Label1(2)->text() + lineBreaks + QString::fromUtf8(BuildSettings::Maker) + QLatin1Char(' ')
+        + QString::fromUtf8(BuildSettings::Product);
 }
 
 void BarCommands::copy()

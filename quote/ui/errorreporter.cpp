@@ -24,7 +24,7 @@ const std::array<ReportedFailures, 3> reportedFailures { {
     { { 51 }, "An internal error has occured. Please close all programs and restart Windows." },
 } };
 
-}
+} // namespace
 
 std::int16_t ReportError(const Failure& failure, MessageBoxes& messageBoxes)
 {
@@ -37,8 +37,8 @@ std::int16_t ReportError(const Failure& failure, MessageBoxes& messageBoxes)
         for (int listed : row.numbers) {
             if (listed != number)
                 continue;
-            const QString text = QString::fromLatin1(row.message) + QLatin1Char('\r')
-                + QString::number(number) + QLatin1Char('\r') + failure.description();
+            const QString text = QString::fromLatin1(row.message) + QLatin1Char('\r') + QString::number(number)
+                + QLatin1Char('\r') + failure.description();
             tryStep([&] { messageBoxes.show(text, MessageBoxStyle::Stop, QStringLiteral("Warning!")); });
             return 0;
         }

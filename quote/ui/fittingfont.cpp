@@ -18,7 +18,7 @@ double widthOf(const QFont& font, const QString& text)
     return std::max(metrics.horizontalAdvance(text), ink.right()) - std::min(0.0, ink.left());
 }
 
-}
+} // namespace
 
 QFont fontFittingWidth(const QFont& font, const QString& text, int width)
 {

@@ -1,11 +1,11 @@
 #include "frmabout.h"
 
-#include "quotebuildsettings.h"
 #include "desktopopener.h"
 #include "failure.h"
 #include "messageboxes.h"
 #include "placement.h"
 #include "pngresource.h"
+#include "quotebuildsettings.h"
 #include "stepbystep.h"
 
 #include <QKeyEvent>
@@ -46,14 +46,14 @@ struct LabelDesign {
     Anchor anchor;
 };
 const LabelDesign labelDesigns[] = {
-    { 0, fromTwips(1515, 90, 3660, 540), Anchor::Left },     // title, shadow
-    { 2, fromTwips(1545, 120, 3660, 540), Anchor::Left },    // title, highlight
-    { 1, fromTwips(1530, 105, 3660, 540), Anchor::Left },    // title, face: on top
+    { 0, fromTwips(1515, 90, 3660, 540), Anchor::Left }, // title, shadow
+    { 2, fromTwips(1545, 120, 3660, 540), Anchor::Left }, // title, highlight
+    { 1, fromTwips(1530, 105, 3660, 540), Anchor::Left }, // title, face: on top
     { 4, fromTwips(1260, 1560, 2820, 195), Anchor::Centre }, // version line
     { 3, fromTwips(1410, 1800, 2505, 195), Anchor::Centre }, // copyright line
     { 5, fromTwips(1950, 2040, 1425, 195), Anchor::Centre }, // second copyright line
-    { 12, fromTwips(2325, 3480, 690, 195), Anchor::Left },   // maker
-    { 10, fromTwips(1515, 3960, 585, 195), Anchor::Left },   // "Internet:"
+    { 12, fromTwips(2325, 3480, 690, 195), Anchor::Left }, // maker
+    { 10, fromTwips(1515, 3960, 585, 195), Anchor::Left }, // "Internet:"
 };
 const QRect productPlace = fromTwips(2040, 2955, 1260, 195);
 const QRect emailPlace = fromTwips(2160, 3960, 1755, 210);
@@ -118,7 +118,7 @@ void autosize(QLabel* label, const QRect& place, Anchor anchor)
     }
 }
 
-}
+} // namespace
 
 frmAbout::frmAbout(PlatformServices services, QWidget* mainWindow)
     : QDialog(mainWindow,
@@ -306,8 +306,8 @@ void frmAbout::OpenWebLink()
 
 QString frmAbout::EasterEggText()
 {
-    return QString::fromUtf8(BuildSettings::HiddenQuotation) + QStringLiteral("\n\r\n\r") + QString(15, QLatin1Char(' '))
-        + QLatin1Char('-') + QString::fromUtf8(BuildSettings::HiddenQuotationAuthor);
+    return QString::fromUtf8(BuildSettings::HiddenQuotation) + QStringLiteral("\n\r\n\r")
+        + QString(15, QLatin1Char(' ')) + QLatin1Char('-') + QString::fromUtf8(BuildSettings::HiddenQuotationAuthor);
 }
 
 void frmAbout::ShowEasterEgg()

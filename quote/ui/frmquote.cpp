@@ -1,7 +1,6 @@
 #include "frmquote.h"
 
 #include "barbutton.h"
-#include "quotebuildsettings.h"
 #include "calendar.h"
 #include "convertquotations.h"
 #include "errorreporter.h"
@@ -10,6 +9,7 @@
 #include "hoverframe.h"
 #include "messageboxes.h"
 #include "placement.h"
+#include "quotebuildsettings.h"
 #include "quotecalendar.h"
 #include "quotestore.h"
 #include "randomsource.h"
@@ -87,7 +87,7 @@ const std::array<ButtonDesign, frmQuote::BarButtonCount> buttonDesign { {
     { "Help", 204, "", nullptr },
 } };
 
-}
+} // namespace
 
 frmQuote::frmQuote(PlatformServices services, QWidget* parent)
     : QWidget(parent)
@@ -95,8 +95,8 @@ frmQuote::frmQuote(PlatformServices services, QWidget* parent)
     , m_picture1(new QWidget(this))
     , m_theDate(nullptr)
 {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     setFixedSize(ClientSize);
     // The classic desktop colour; no palette role stands for it.
     QPalette desktop = palette();
@@ -177,8 +177,8 @@ void frmQuote::Load()
             continue;
         tryStep([this] {
             m_services.messageBoxes.show(
-                QStringLiteral("An unexpected error has occured. Please restart this program."),
-                MessageBoxStyle::Stop, QStringLiteral("Error"));
+                QStringLiteral("An unexpected error has occured. Please restart this program."), MessageBoxStyle::Stop,
+                QStringLiteral("Error"));
         });
         return;
     }
@@ -224,8 +224,8 @@ std::int16_t frmQuote::FindLastDay() const
 
 void frmQuote::readRandomMode()
 {
-    const QString stored = m_services.settingsStore.read(settingsApplication(), SettingsSection,
-                                                         SettingsKey, QStringLiteral("0"));
+    const QString stored = m_services.settingsStore.read(settingsApplication(), SettingsSection, SettingsKey,
+                                                         QStringLiteral("0"));
     const std::optional<std::int16_t> mode = QuoteSelection::parseRandomSetting(stored.toStdString());
     if (!mode)
         throw Failure(Failure::TypeMismatch);
@@ -252,8 +252,7 @@ void frmQuote::LoadQuote(std::int16_t NumToLoad)
     const std::array<std::int16_t, 3> offsets { 0, QuoteStore::TextIdOffset, QuoteStore::AuthorIdOffset };
     for (std::size_t part = 0; part < offsets.size(); ++part) {
         handled(tryStep([&] {
-            const QString stored = m_services.stringResources.text(
-                static_cast<std::int16_t>(offsets[part] + number));
+            const QString stored = m_services.stringResources.text(static_cast<std::int16_t>(offsets[part] + number));
             m_label1[part]->setText(QString::fromStdString(ConvertToQuotations(stored.toStdString())));
         }));
     }
@@ -262,8 +261,8 @@ void frmQuote::LoadQuote(std::int16_t NumToLoad)
         return;
     handled(tryStep([&] {
         const QDate today = m_services.calendar.today();
-        m_theDate->setText(QStringLiteral("Quote for ") + m_services.calendar.monthName(today.month()) + QLatin1Char(' ')
-                       + QString::number(QuoteCalendar::dayNumber(number, today.year())));
+        m_theDate->setText(QStringLiteral("Quote for ") + m_services.calendar.monthName(today.month())
+                           + QLatin1Char(' ') + QString::number(QuoteCalendar::dayNumber(number, today.year())));
     }));
 }
 

@@ -53,11 +53,10 @@ bool isReadable(const QString& path, QString& errorText)
     return false;
 }
 
-}
+} // namespace
 
-HelpViewer* HelpViewer::showKeyword(QWidget* owner, MessageBoxes& messageBoxes,
-                                    const QString& helpFileName, const QString& keyword,
-                                    const QStringList& searchFolders)
+HelpViewer* HelpViewer::showKeyword(QWidget* owner, MessageBoxes& messageBoxes, const QString& helpFileName,
+                                    const QString& keyword, const QStringList& searchFolders)
 {
     const QString path = findHelpFile(helpFileName, searchFolders);
     if (path.isEmpty()) {
@@ -66,9 +65,9 @@ HelpViewer* HelpViewer::showKeyword(QWidget* owner, MessageBoxes& messageBoxes,
     }
     QString errorText;
     if (!isReadable(path, errorText)) {
-        messageBoxes.show(QStringLiteral("Cannot read the help file \"%1\":\n%2")
-                              .arg(QDir::toNativeSeparators(path), errorText),
-                          MessageBoxStyle::Stop, BoxTitle);
+        messageBoxes.show(
+            QStringLiteral("Cannot read the help file \"%1\":\n%2").arg(QDir::toNativeSeparators(path), errorText),
+            MessageBoxStyle::Stop, BoxTitle);
         return nullptr;
     }
 

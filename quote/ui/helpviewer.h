@@ -24,9 +24,8 @@ public:
     // use, then reused and raised). The file is looked for in each folder in turn; when it is
     // missing or unreadable, a box naming it says so and nothing else happens. Answers the
     // viewer, or nullptr when the file could not be shown.
-    static HelpViewer* showKeyword(QWidget* owner, MessageBoxes& messageBoxes,
-                                   const QString& helpFileName, const QString& keyword,
-                                   const QStringList& searchFolders = defaultSearchFolders());
+    static HelpViewer* showKeyword(QWidget* owner, MessageBoxes& messageBoxes, const QString& helpFileName,
+                                   const QString& keyword, const QStringList& searchFolders = defaultSearchFolders());
 
     // The program's own folder, then the installed data folder.
     static QStringList defaultSearchFolders();

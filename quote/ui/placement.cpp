@@ -24,8 +24,7 @@ int twipsToPixels(int twips)
 
 QPoint centredPosition(QSize screenTwips, QSize windowTwips)
 {
-    return { (screenTwips.width() - windowTwips.width()) / 2,
-             (screenTwips.height() - windowTwips.height()) / 2 };
+    return { (screenTwips.width() - windowTwips.width()) / 2, (screenTwips.height() - windowTwips.height()) / 2 };
 }
 
 QPoint centredClientPosition(const QRect& monitor, QSize clientSize, const QMargins& frame)
@@ -125,7 +124,7 @@ private:
     QElapsedTimer m_sinceShown;
 };
 
-}
+} // namespace
 
 void CenterForm(QWidget& form)
 {
@@ -136,13 +135,14 @@ void CenterForm(QWidget& form)
             return;
         // A shown window's frame is known, or will be; a window not shown yet has none, so
         // its manager is asked what it will get (winId() makes the window for that).
-        const std::optional<QMargins> frame
-            = form.isVisible() ? knownFrame(form) : X11FrameExtents::ask(form.winId(), FrameAnswerPatience);
+        const std::optional<QMargins> frame = form.isVisible()
+            ? knownFrame(form)
+            : X11FrameExtents::ask(form.winId(), FrameAnswerPatience);
         if (!frame)
             RecentringOnceFramed::watch(form);
         // The client area's own place: where the frame goes is the window manager's business.
-        form.setGeometry(QRect(centredClientPosition(monitor->geometry(), form.size(), frame.value_or(QMargins())),
-                               form.size()));
+        form.setGeometry(
+            QRect(centredClientPosition(monitor->geometry(), form.size(), frame.value_or(QMargins())), form.size()));
     });
 }
 

@@ -104,7 +104,7 @@ bool OrdinaryUser::handOverTree(const QString& root) const
 
 bool OrdinaryUser::letThrough(const QString& folder)
 {
-    struct stat status {};
+    struct stat status { };
     const QByteArray name = QFile::encodeName(folder);
     return ::stat(name.constData(), &status) == 0 && ::chmod(name.constData(), (status.st_mode & 07777) | 0011) == 0;
 }

@@ -15,7 +15,7 @@ struct ChildOutcome {
     enum class Ending { Exited, Hung, Killed };
     Ending ending = Ending::Killed;
     int exitCode = -1; // when it exited
-    int signal = 0;    // when something else killed it
+    int signal = 0; // when something else killed it
 
     bool exitedWith(int code) const { return ending == Ending::Exited && exitCode == code; }
     std::string describe() const;
@@ -51,7 +51,11 @@ public:
     static bool letThrough(const QString& folder);
 
 private:
-    OrdinaryUser(uid_t uid, gid_t gid) : m_uid(uid), m_gid(gid) {}
+    OrdinaryUser(uid_t uid, gid_t gid)
+        : m_uid(uid)
+        , m_gid(gid)
+    {
+    }
     uid_t m_uid;
     gid_t m_gid;
 };

@@ -23,7 +23,8 @@ bool ScratchFileSystem::makeReadOnly()
 {
     return m_mounted
         && ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
-                   m_options.constData()) == 0;
+                   m_options.constData())
+        == 0;
 }
 
 qint64 ScratchFileSystem::fillUp(const QString& path)

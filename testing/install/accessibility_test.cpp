@@ -34,13 +34,13 @@ struct Spoken {
 std::map<const QObject*, Spoken> walk(QWidget& window)
 {
     std::map<const QObject*, Spoken> found;
-    std::vector<QAccessibleInterface*> pending = {QAccessible::queryAccessibleInterface(&window)};
+    std::vector<QAccessibleInterface*> pending = { QAccessible::queryAccessibleInterface(&window) };
     while (!pending.empty()) {
         QAccessibleInterface* node = pending.back();
         pending.pop_back();
         if (!node || !node->isValid())
             continue;
-        found[node->object()] = {node->text(QAccessible::Name), node->text(QAccessible::Description)};
+        found[node->object()] = { node->text(QAccessible::Name), node->text(QAccessible::Description) };
         for (int index = 0; index < node->childCount(); ++index)
             pending.push_back(node->child(index));
     }
@@ -60,14 +60,10 @@ TEST(Accessibility, BarButtonsSayWhatTheyDo)
     window.Load();
     const std::map<const QObject*, Spoken> tree = walk(window);
     const BarButtonSpeech expected[] = {
-        {0, "Close", "Close Aphorel"},
-        {1, "About", "Information about Aphorel"},
-        {2, "Copy", "Copy Quote to Clipboard"},
-        {3, "First Quote", "First Quote"},
-        {4, "Previous Quote", "Previous Quote"},
-        {5, "Next Quote", "Next Quote"},
-        {6, "Today's Quote", "Today's Quote"},
-        {7, "Help", ""},
+        { 0, "Close", "Close Aphorel" },           { 1, "About", "Information about Aphorel" },
+        { 2, "Copy", "Copy Quote to Clipboard" },  { 3, "First Quote", "First Quote" },
+        { 4, "Previous Quote", "Previous Quote" }, { 5, "Next Quote", "Next Quote" },
+        { 6, "Today's Quote", "Today's Quote" },   { 7, "Help", "" },
     };
     for (const BarButtonSpeech& button : expected) {
         SCOPED_TRACE(button.index);
@@ -81,11 +77,11 @@ TEST(Accessibility, BarButtonsSayWhatTheyDo)
 TEST(Accessibility, QuotationAndDateCaptionAreReadAsShown)
 {
     FakeServices fakes;
-    fakes.calendar.setToday({2025, 3, 14});
+    fakes.calendar.setToday({ 2025, 3, 14 });
     frmQuote window(fakes.services());
     window.Load();
     const std::map<const QObject*, Spoken> tree = walk(window);
-    const QLabel* labels[] = {window.Label1(0), window.Label1(1), window.Label1(2), window.TheDate()};
+    const QLabel* labels[] = { window.Label1(0), window.Label1(1), window.Label1(2), window.TheDate() };
     for (const QLabel* label : labels) {
         const auto found = tree.find(label);
         ASSERT_NE(found, tree.end()) << label->text().toStdString();

@@ -7,7 +7,7 @@
 
 struct CommandResult {
     int exitCode = -1; // -1 also when the command did not start or did not end in time
-    QString output;    // standard output and standard error, interleaved
+    QString output; // standard output and standard error, interleaved
 };
 
 // Runs a command to its end; packaging steps take a while on a loaded machine, hence the

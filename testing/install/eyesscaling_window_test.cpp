@@ -26,7 +26,8 @@ QSet<QRgb> pictureColours()
 {
     const EyeImageSources sources = ResourceEyeImages();
     QSet<QRgb> colours;
-    for (const QImage& picture : {sources.masks, sources.surrounds, sources.eyeball, sources.closedEye, sources.monster}) {
+    for (const QImage& picture :
+         { sources.masks, sources.surrounds, sources.eyeball, sources.closedEye, sources.monster }) {
         const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < rgb.height(); ++y)
             for (int x = 0; x < rgb.width(); ++x)
@@ -37,9 +38,9 @@ QSet<QRgb> pictureColours()
 
 struct ScaledPicture {
     int outsideShapeNotRoot = 0; // the shape is too large
-    int insideShapeRoot = 0;     // the shape is too small, or nothing drawn there yet
-    int foreignColours = 0;      // smoothing mixed colours of neighbouring pixels
-    int unevenBlocks = 0;        // a picture pixel not repeated as a factor x factor block
+    int insideShapeRoot = 0; // the shape is too small, or nothing drawn there yet
+    int foreignColours = 0; // smoothing mixed colours of neighbouring pixels
+    int unevenBlocks = 0; // a picture pixel not repeated as a factor x factor block
 
     bool isClean() const
     {
@@ -73,7 +74,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(session.isRunning());
-        session.tool(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#123456")});
+        session.tool(QStringLiteral("xsetroot"), { QStringLiteral("-solid"), QStringLiteral("#123456") });
         session.movePointer(300, 150);
         QProcessEnvironment scaled;
         scaled.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(factor));
@@ -84,8 +85,8 @@ protected:
     // Waits for the window to take twice the picture's size; `geometry` is its last reading.
     bool hasScaledSize()
     {
-        return waitUntil([&] { return (geometry = session.geometry(window)).size() == EyeGeometry::PictureSize * factor; },
-                         20s);
+        return waitUntil(
+            [&] { return (geometry = session.geometry(window)).size() == EyeGeometry::PictureSize * factor; }, 20s);
     }
 
     XSession session;
@@ -108,10 +109,12 @@ TEST_F(GlowerboxScaled, TwiceTheSizeWithRepeatedPixelsAndAScaledShape)
     const QSet<QRgb> palette = pictureColours();
     ASSERT_FALSE(palette.contains(rootColour));
     ScaledPicture seen;
-    waitUntil([&] {
-        seen = inspect(session.screenshot(), geometry.topLeft(), shape, palette);
-        return seen.isClean();
-    }, 30s);
+    waitUntil(
+        [&] {
+            seen = inspect(session.screenshot(), geometry.topLeft(), shape, palette);
+            return seen.isClean();
+        },
+        30s);
     EXPECT_EQ(seen.outsideShapeNotRoot, 0);
     EXPECT_EQ(seen.insideShapeRoot, 0);
     EXPECT_EQ(seen.foreignColours, 0);
@@ -137,10 +140,12 @@ TEST_F(GlowerboxScaled, EyesLookWhereThePointerIsInScaledCoordinates)
     const QRect stripOnScreen(geometry.topLeft() + EyeGeometry::StripArea.topLeft() * factor,
                               EyeGeometry::StripArea.size() * factor);
     QImage seen;
-    waitUntil([&] {
-        seen = session.screenshot().copy(stripOnScreen).convertToFormat(QImage::Format_RGB32);
-        return sameColours(seen, expected);
-    }, 15s);
+    waitUntil(
+        [&] {
+            seen = session.screenshot().copy(stripOnScreen).convertToFormat(QImage::Format_RGB32);
+            return sameColours(seen, expected);
+        },
+        15s);
     EXPECT_TRUE(sameColours(seen, expected));
 }
 

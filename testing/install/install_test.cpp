@@ -22,16 +22,13 @@ protected:
     static void SetUpTestSuite()
     {
         s_prefix = std::make_unique<QTemporaryDir>();
-        s_install = runCommand(QStringLiteral(CMAKE_PROGRAM),
-                               {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"),
-                                s_prefix->path()});
+        s_install = runCommand(
+            QStringLiteral(CMAKE_PROGRAM),
+            { QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"), s_prefix->path() });
     }
     static void TearDownTestSuite() { s_prefix.reset(); }
 
-    void SetUp() override
-    {
-        ASSERT_EQ(s_install.exitCode, 0) << s_install.output.toStdString();
-    }
+    void SetUp() override { ASSERT_EQ(s_install.exitCode, 0) << s_install.output.toStdString(); }
 
     static QString installed(const QString& relativePath) { return QDir(s_prefix->path()).filePath(relativePath); }
 
@@ -72,14 +69,15 @@ TEST_F(InstallTest, ProgramsCarryNoRunPathBuiltOrInstalled)
 {
     for (const InstalledProgram& program : installedPrograms) {
         const QString built = QStringLiteral(BUILD_DIR "/bin/") + QFileInfo(program.binary).fileName();
-        for (const QString& binary : {built, installed(program.binary)}) {
-            const CommandResult dynamicSection =
-                runCommand(QStringLiteral(READELF_PROGRAM), {QStringLiteral("--dynamic"), binary});
+        for (const QString& binary : { built, installed(program.binary) }) {
+            const CommandResult dynamicSection = runCommand(QStringLiteral(READELF_PROGRAM),
+                                                            { QStringLiteral("--dynamic"), binary });
             ASSERT_EQ(dynamicSection.exitCode, 0) << dynamicSection.output.toStdString();
             ASSERT_TRUE(dynamicSection.output.contains(QStringLiteral("(NEEDED)"))) << binary.toStdString();
             EXPECT_FALSE(dynamicSection.output.contains(QStringLiteral("RPATH"))) << binary.toStdString();
             EXPECT_FALSE(dynamicSection.output.contains(QStringLiteral("RUNPATH")))
-                << binary.toStdString() << "\n" << dynamicSection.output.toStdString();
+                << binary.toStdString() << "\n"
+                << dynamicSection.output.toStdString();
         }
     }
 }
@@ -90,7 +88,7 @@ TEST_F(InstallTest, DesktopEntriesAreValidAndNameTheirProgramAndIcon)
         SCOPED_TRACE(program.desktopId.toStdString());
         const QString entry = installed(program.desktopEntry());
         ASSERT_TRUE(QFileInfo::exists(entry));
-        const CommandResult validation = runCommand(QStringLiteral(DESKTOP_FILE_VALIDATE), {entry});
+        const CommandResult validation = runCommand(QStringLiteral(DESKTOP_FILE_VALIDATE), { entry });
         EXPECT_EQ(validation.exitCode, 0) << validation.output.toStdString();
         // desktop-file-validate exits 0 on hints and warnings too; the entry should have none.
         EXPECT_TRUE(validation.output.trimmed().isEmpty()) << validation.output.toStdString();
@@ -107,8 +105,8 @@ TEST_F(InstallTest, MetainfoIsValidAndLaunchesItsDesktopEntry)
         SCOPED_TRACE(program.desktopId.toStdString());
         const QString metainfo = installed(program.metainfo());
         ASSERT_TRUE(QFileInfo::exists(metainfo));
-        const CommandResult validation =
-            runCommand(QStringLiteral(APPSTREAMCLI), {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
+        const CommandResult validation = runCommand(
+            QStringLiteral(APPSTREAMCLI), { QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo });
         EXPECT_EQ(validation.exitCode, 0) << validation.output.toStdString();
 
         QFile file(metainfo);

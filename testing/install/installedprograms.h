@@ -6,7 +6,7 @@
 
 // The two programs as the installed tree names them, relative to the installation prefix.
 struct InstalledProgram {
-    QString binary;    // bin/aphorel
+    QString binary; // bin/aphorel
     QString desktopId; // the one reverse-DNS id of entry, metainfo and icons
 
     QString desktopEntry() const
@@ -24,11 +24,11 @@ struct InstalledProgram {
     }
 };
 
-inline const std::array<InstalledProgram, 2> installedPrograms = {{
-    {QStringLiteral(INSTALL_BINDIR "/aphorel"), QStringLiteral(APHOREL_DESKTOP_ID)},
-    {QStringLiteral(INSTALL_BINDIR "/glowerbox"), QStringLiteral(GLOWERBOX_DESKTOP_ID)},
-}};
+inline const std::array<InstalledProgram, 2> installedPrograms = { {
+    { QStringLiteral(INSTALL_BINDIR "/aphorel"), QStringLiteral(APHOREL_DESKTOP_ID) },
+    { QStringLiteral(INSTALL_BINDIR "/glowerbox"), QStringLiteral(GLOWERBOX_DESKTOP_ID) },
+} };
 
 inline const QString installedHelpFile = QStringLiteral(INSTALL_DATADIR "/aphorel/Aphorel.hlp");
 
-inline constexpr std::array iconSizes = {16, 32, 48, 64, 128, 256};
+inline constexpr std::array iconSizes = { 16, 32, 48, 64, 128, 256 };

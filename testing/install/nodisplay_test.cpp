@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 // A display number no X server holds: no socket and no lock file. Xvfb -displayfd takes the
@@ -30,14 +29,14 @@ void PrintTo(const NoDisplayCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class NoDisplayTest : public testing::TestWithParam<NoDisplayCase> {};
+class NoDisplayTest : public testing::TestWithParam<NoDisplayCase> { };
 
 // Qt's xcb platform would abort (a core dump and several lines about plugins); the program
 // says what is wrong in one line and ends with code 1.
 TEST_P(NoDisplayTest, SaysSoInOneLineAndEndsWithCodeOne)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY" })
         environment.remove(QString::fromLatin1(name));
     if (GetParam().displaySet) {
         const QString display = unusedDisplay();
@@ -58,10 +57,10 @@ TEST_P(NoDisplayTest, SaysSoInOneLineAndEndsWithCodeOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, NoDisplayTest,
-                         testing::Values(NoDisplayCase {"QuoteViewerWithoutDisplay", APHOREL_PATH, false},
-                                         NoDisplayCase {"QuoteViewerWithUnansweredDisplay", APHOREL_PATH, true},
-                                         NoDisplayCase {"EyesWithoutDisplay", GLOWERBOX_PATH, false},
-                                         NoDisplayCase {"EyesWithUnansweredDisplay", GLOWERBOX_PATH, true}),
+                         testing::Values(NoDisplayCase { "QuoteViewerWithoutDisplay", APHOREL_PATH, false },
+                                         NoDisplayCase { "QuoteViewerWithUnansweredDisplay", APHOREL_PATH, true },
+                                         NoDisplayCase { "EyesWithoutDisplay", GLOWERBOX_PATH, false },
+                                         NoDisplayCase { "EyesWithUnansweredDisplay", GLOWERBOX_PATH, true }),
                          [](const testing::TestParamInfo<NoDisplayCase>& row) { return std::string(row.param.name); });
 
 } // namespace

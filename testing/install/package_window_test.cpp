@@ -30,16 +30,16 @@ protected:
         s_scratch = std::make_unique<QTemporaryDir>();
         const QDir scratch(s_scratch->path());
         s_build = runCommand(QStringLiteral(CPACK_PROGRAM),
-                             {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
-                              QStringLiteral(BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"),
-                              scratch.filePath(QStringLiteral("out"))});
+                             { QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+                               QStringLiteral(BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"),
+                               scratch.filePath(QStringLiteral("out")) });
         const QStringList packages =
-            QDir(scratch.filePath(QStringLiteral("out"))).entryList({QStringLiteral("*.deb")}, QDir::Files);
+            QDir(scratch.filePath(QStringLiteral("out"))).entryList({ QStringLiteral("*.deb") }, QDir::Files);
         if (packages.size() == 1)
             s_package = scratch.filePath(QStringLiteral("out/") + packages.first());
         s_root = scratch.filePath(QStringLiteral("root"));
         if (!s_package.isEmpty())
-            s_unpack = runCommand(QStringLiteral(DPKG_DEB), {QStringLiteral("-x"), s_package, s_root});
+            s_unpack = runCommand(QStringLiteral(DPKG_DEB), { QStringLiteral("-x"), s_package, s_root });
     }
     static void TearDownTestSuite() { s_scratch.reset(); }
 
@@ -52,7 +52,7 @@ protected:
 
     static QString field(const QString& name)
     {
-        return runCommand(QStringLiteral(DPKG_DEB), {QStringLiteral("-f"), s_package, name}).output.trimmed();
+        return runCommand(QStringLiteral(DPKG_DEB), { QStringLiteral("-f"), s_package, name }).output.trimmed();
     }
     // Installed path of a file given relative to the prefix (/usr in the package).
     static QString unpacked(const QString& relativePath) { return s_root + QStringLiteral("/usr/") + relativePath; }
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(PackageTest, HoldsBothProgramsWithEverythingTheyInstall)
 {
-    QStringList expected = {installedHelpFile};
+    QStringList expected = { installedHelpFile };
     for (const InstalledProgram& program : installedPrograms) {
         expected << program.binary << program.desktopEntry() << program.metainfo();
         for (const int size : iconSizes)
@@ -79,8 +79,9 @@ TEST_F(PackageTest, HoldsBothProgramsWithEverythingTheyInstall)
 TEST_F(PackageTest, DeclaresTheSharedLibrariesItRunsOn)
 {
     const QString depends = field(QStringLiteral("Depends"));
-    for (const char* library : {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6"})
-        EXPECT_TRUE(depends.contains(QString::fromLatin1(library))) << library << " missing in: " << depends.toStdString();
+    for (const char* library : { "libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6" })
+        EXPECT_TRUE(depends.contains(QString::fromLatin1(library)))
+            << library << " missing in: " << depends.toStdString();
 }
 
 // The class part of a window's WM_CLASS, which X11 desktops match against an entry's
@@ -88,7 +89,7 @@ TEST_F(PackageTest, DeclaresTheSharedLibrariesItRunsOn)
 QString windowClass(const XSession& session, const QString& window)
 {
     const QString property =
-        session.tool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS")}).output;
+        session.tool(QStringLiteral("xprop"), { QStringLiteral("-id"), window, QStringLiteral("WM_CLASS") }).output;
     return property.section(QLatin1Char('"'), 3, 3);
 }
 

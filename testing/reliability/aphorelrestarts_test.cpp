@@ -23,7 +23,7 @@ const QByteArray storedOff = "[Info]\nRandom=0\n";
 
 enum class Ending { CloseButton, KillIdle, KillDuringToggle, KillAfterToggle };
 
-}
+} // namespace
 
 TEST(AphorelRestarts, HundredStartsWithKillsBetween)
 {
@@ -64,10 +64,13 @@ TEST(AphorelRestarts, HundredStartsWithKillsBetween)
         case Ending::KillAfterToggle:
             session.movePointer(date.x(), date.y());
             session.click(1);
-            EXPECT_TRUE(waitUntil([&] {
-                const QByteArray now = contentOf(settings);
-                return now != before && (now == storedOn || now == storedOff);
-            }, 20s)) << "the click on the date caption stored no new mode";
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    const QByteArray now = contentOf(settings);
+                    return now != before && (now == storedOn || now == storedOff);
+                },
+                20s))
+                << "the click on the date caption stored no new mode";
             program->kill();
             break;
         }

@@ -15,13 +15,13 @@ namespace {
 struct LossCase {
     const char* name;
     const char* program;
-    const char* window;  // whole title of the window to wait for
-    bool openModal;      // the eyes' information sheet or the viewer's About window
+    const char* window; // whole title of the window to wait for
+    bool openModal; // the eyes' information sheet or the viewer's About window
 };
 
-class DisplayLoss : public testing::TestWithParam<LossCase> {};
+class DisplayLoss : public testing::TestWithParam<LossCase> { };
 
-}
+} // namespace
 
 TEST_P(DisplayLoss, ProgramEndsWithAMessageAndCodeOne)
 {
@@ -36,10 +36,10 @@ TEST_P(DisplayLoss, ProgramEndsWithAMessageAndCodeOne)
     environment.insert(QStringLiteral("ASAN_OPTIONS"),
                        qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
     session.movePointer(300, 300);
-    QProcess* program = session.start(QStringLiteral("/bin/sh"),
-                                      { QStringLiteral("-c"), QStringLiteral("exec \"$0\" 2>\"$1\""),
-                                        QString::fromUtf8(row.program), errors },
-                                      folder.path(), environment);
+    QProcess* program = session.start(
+        QStringLiteral("/bin/sh"),
+        { QStringLiteral("-c"), QStringLiteral("exec \"$0\" 2>\"$1\""), QString::fromUtf8(row.program), errors },
+        folder.path(), environment);
     const QString title = QString::fromUtf8(row.window); // no character of it is special
     const QString window = session.waitForWindow(title, 60s);
     ASSERT_FALSE(window.isEmpty()) << "the program's window did not appear";
@@ -57,7 +57,8 @@ TEST_P(DisplayLoss, ProgramEndsWithAMessageAndCodeOne)
             // The bar's About button, second in its first row.
             session.movePointer(place.x() + 283 + 44, place.y() + 204 + 10);
             session.click(1);
-            ASSERT_TRUE(waitUntil([&] { return session.findWindows(QStringLiteral("About Aphorel")).size() >= 1; }, 30s))
+            ASSERT_TRUE(
+                waitUntil([&] { return session.findWindows(QStringLiteral("About Aphorel")).size() >= 1; }, 30s))
                 << "the About window did not open";
         }
     }

@@ -37,9 +37,9 @@ void PrintTo(const HostileRow& row, std::ostream* out)
     *out << row.name;
 }
 
-class HostileSettingsWindow : public testing::TestWithParam<HostileRow> {};
+class HostileSettingsWindow : public testing::TestWithParam<HostileRow> { };
 
-}
+} // namespace
 
 TEST_P(HostileSettingsWindow, TheWindowComesUpTakesTheClickAndCloses)
 {
@@ -78,7 +78,7 @@ TEST_P(HostileSettingsWindow, TheWindowComesUpTakesTheClickAndCloses)
     EXPECT_EQ(session.waitForExit(program, 30s), std::optional<int>(0)) << "Close was not taken: the window hangs";
 
     if (row.storedAfter.isEmpty()) {
-        struct stat status {};
+        struct stat status { };
         ASSERT_EQ(::lstat(QFile::encodeName(settings).constData(), &status), 0);
         EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the FIFO was replaced";
     } else {
@@ -86,19 +86,23 @@ TEST_P(HostileSettingsWindow, TheWindowComesUpTakesTheClickAndCloses)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, HostileSettingsWindow, testing::Values(
-    HostileRow { "FifoInPlaceOfTheFile",
-                 [](const QString& settings) { EXPECT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0666), 0); },
-                 false, {} },
-    HostileRow { "FolderInPlaceOfTheLock",
-                 [](const QString& settings) {
-                     EXPECT_TRUE(writeFile(settings, storedOff));
-                     EXPECT_TRUE(QDir().mkpath(settings + QStringLiteral(".lock/inside")));
-                 },
-                 false, storedOn },
-    // Another writer that never lets go: the toggle gives up after about a second and the
-    // setting stays as it was.
-    HostileRow { "LockHeldByAnotherWriter",
-                 [](const QString& settings) { EXPECT_TRUE(writeFile(settings, storedOff)); },
-                 true, storedOff }),
+INSTANTIATE_TEST_SUITE_P(
+    Settings, HostileSettingsWindow,
+    testing::Values(HostileRow { "FifoInPlaceOfTheFile",
+                                 [](const QString& settings) {
+                                     EXPECT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0666), 0);
+                                 },
+                                 false,
+                                 {} },
+                    HostileRow { "FolderInPlaceOfTheLock",
+                                 [](const QString& settings) {
+                                     EXPECT_TRUE(writeFile(settings, storedOff));
+                                     EXPECT_TRUE(QDir().mkpath(settings + QStringLiteral(".lock/inside")));
+                                 },
+                                 false, storedOn },
+                    // Another writer that never lets go: the toggle gives up after about a second and the
+                    // setting stays as it was.
+                    HostileRow { "LockHeldByAnotherWriter",
+                                 [](const QString& settings) { EXPECT_TRUE(writeFile(settings, storedOff)); }, true,
+                                 storedOff }),
     [](const auto& row) { return std::string(row.param.name); });

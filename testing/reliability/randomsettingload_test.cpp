@@ -1,7 +1,7 @@
 // The window's load against real settings files: each class of stored text gives its mode, or
 // the two error boxes with the file left as it was; only a click on the date caption writes.
-#include "filecontent.h"
 #include "fakeservices.h"
+#include "filecontent.h"
 #include "frmquote.h"
 #include "inisettingsstore.h"
 
@@ -26,18 +26,22 @@ struct FileCase {
 
 // The real store in a folder of its own; every other service a fake.
 struct RealSettingsServices {
-    explicit RealSettingsServices(const QString& root) : store(root) {}
+    explicit RealSettingsServices(const QString& root)
+        : store(root)
+    {
+    }
     PlatformServices services()
     {
-        return { fakes.calendar,       fakes.clipboard,      fakes.clock,         fakes.desktopOpener,
-                 fakes.instanceGuard,  fakes.messageBoxes,   fakes.programControl, fakes.randomSource,
-                 store,                fakes.stringResources, fakes.windowFinder };
+        return { fakes.calendar,        fakes.clipboard,     fakes.clock,
+                 fakes.desktopOpener,   fakes.instanceGuard, fakes.messageBoxes,
+                 fakes.programControl,  fakes.randomSource,  store,
+                 fakes.stringResources, fakes.windowFinder };
     }
     FakeServices fakes;
     IniSettingsStore store;
 };
 
-}
+} // namespace
 
 TEST(RandomSettingLoad, EachClassOfStoredTextGivesItsModeAndOnlyTheClickWrites)
 {
@@ -98,12 +102,16 @@ TEST(RandomSettingLoad, EachClassOfStoredTextGivesItsModeAndOnlyTheClickWrites)
         const bool wasRandom = window.selection().isRandom();
         QTest::mouseClick(window.TheDate(), Qt::LeftButton, {}, QPoint(20, 5));
         EXPECT_EQ(window.selection().isRandom(), !wasRandom);
-        EXPECT_EQ(platform.store.read(QStringLiteral("Aphorel"), QStringLiteral("Info"), QStringLiteral("Random"),
-                                      QStringLiteral("none")).toStdString(),
+        EXPECT_EQ(platform.store
+                      .read(QStringLiteral("Aphorel"), QStringLiteral("Info"), QStringLiteral("Random"),
+                            QStringLiteral("none"))
+                      .toStdString(),
                   wasRandom ? "0" : "-1");
         if (row.content.contains("Other=kept")) {
-            EXPECT_EQ(platform.store.read(QStringLiteral("Aphorel"), QStringLiteral("Info"), QStringLiteral("Other"),
-                                          QString()).toStdString(), "kept");
+            EXPECT_EQ(platform.store
+                          .read(QStringLiteral("Aphorel"), QStringLiteral("Info"), QStringLiteral("Other"), QString())
+                          .toStdString(),
+                      "kept");
         }
     }
 }

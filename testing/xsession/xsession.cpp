@@ -31,7 +31,7 @@ QStringList windowIdsIn(const QString& xpropOutput)
     return ids;
 }
 
-}
+} // namespace
 
 XSession::XSession()
     : XSession([] {
@@ -66,9 +66,9 @@ WindowManager XSession::windowManagerFromEnvironment()
 std::vector<MonitorLayout> XSession::monitorLayouts()
 {
     return {
-        {QStringLiteral("side-by-side"), QSize(2048, 768), {QRect(0, 0, 1024, 768), QRect(1024, 0, 1024, 768)}},
-        {QStringLiteral("stacked"), QSize(1024, 1536), {QRect(0, 0, 1024, 768), QRect(0, 768, 1024, 768)}},
-        {QStringLiteral("mixed"), QSize(2304, 1024), {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1024, 768)}},
+        { QStringLiteral("side-by-side"), QSize(2048, 768), { QRect(0, 0, 1024, 768), QRect(1024, 0, 1024, 768) } },
+        { QStringLiteral("stacked"), QSize(1024, 1536), { QRect(0, 0, 1024, 768), QRect(0, 768, 1024, 768) } },
+        { QStringLiteral("mixed"), QSize(2304, 1024), { QRect(0, 0, 1280, 1024), QRect(1280, 0, 1024, 768) } },
     };
 }
 
@@ -115,10 +115,9 @@ void XSession::startServer(const Options& options)
     m_server = std::make_unique<QProcess>();
     m_server->setProcessChannelMode(QProcess::SeparateChannels);
     m_server->start(QStringLiteral("Xvfb"),
-                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-                     QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-                     QStringLiteral("0"),
-                     QStringLiteral("%1x%2x24").arg(options.width).arg(options.height)});
+                    { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                      QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+                      QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(options.width).arg(options.height) });
     if (!m_server->waitForStarted(5000)) {
         ADD_FAILURE() << "Xvfb did not start: " << m_server->errorString().toStdString();
         return;
@@ -130,19 +129,18 @@ void XSession::startServer(const Options& options)
         number += m_server->readAllStandardOutput();
     }
     if (!number.contains('\n')) {
-        ADD_FAILURE() << "Xvfb printed no display number: "
-                      << m_server->readAllStandardError().toStdString();
+        ADD_FAILURE() << "Xvfb printed no display number: " << m_server->readAllStandardError().toStdString();
         return;
     }
     m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
 
     QDir home(m_home.path());
-    for (const char* folder : {"config", "data", "cache", "runtime"})
+    for (const char* folder : { "config", "data", "cache", "runtime" })
         home.mkpath(QString::fromLatin1(folder));
     QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    m_monitors = {QRect(0, 0, options.width, options.height)};
+    m_monitors = { QRect(0, 0, options.width, options.height) };
     if (!options.monitors.empty())
         splitIntoMonitors(options.monitors);
     // The manager comes last: it reads the monitors when it starts.
@@ -156,13 +154,16 @@ void XSession::splitIntoMonitors(const std::vector<QRect>& monitors)
     for (std::size_t index = 0; index < monitors.size(); ++index) {
         const QRect& monitor = monitors[index];
         const QString geometry = QStringLiteral("%1/%2x%3/%4+%5+%6")
-                                     .arg(monitor.width()).arg(millimetres(monitor.width()))
-                                     .arg(monitor.height()).arg(millimetres(monitor.height()))
-                                     .arg(monitor.x()).arg(monitor.y());
+                                     .arg(monitor.width())
+                                     .arg(millimetres(monitor.width()))
+                                     .arg(monitor.height())
+                                     .arg(millimetres(monitor.height()))
+                                     .arg(monitor.x())
+                                     .arg(monitor.y());
         const QString name = (index == 0 ? QStringLiteral("*") : QString()) + QStringLiteral("M%1").arg(index);
         const ToolResult result = tool(QStringLiteral("xrandr"),
-                                       {QStringLiteral("--setmonitor"), name, geometry,
-                                        index == 0 ? QStringLiteral("screen") : QStringLiteral("none")});
+                                       { QStringLiteral("--setmonitor"), name, geometry,
+                                         index == 0 ? QStringLiteral("screen") : QStringLiteral("none") });
         if (result.exitCode != 0) {
             ADD_FAILURE() << "xrandr could not make monitor " << name.toStdString();
             return;
@@ -180,16 +181,16 @@ void XSession::startWindowManager(WindowManager windowManager)
         return;
     case WindowManager::Openbox:
         program = QStringLiteral("openbox");
-        arguments = {QStringLiteral("--sm-disable")};
+        arguments = { QStringLiteral("--sm-disable") };
         break;
     case WindowManager::Xfwm4:
         // Xvfb's software renderer is not one xfwm4 syncs to; it composites without vblank.
         program = QStringLiteral("xfwm4");
-        arguments = {QStringLiteral("--compositor=on"), QStringLiteral("--vblank=off")};
+        arguments = { QStringLiteral("--compositor=on"), QStringLiteral("--vblank=off") };
         break;
     case WindowManager::Metacity:
         program = QStringLiteral("metacity");
-        arguments = {QStringLiteral("--sm-disable"), QStringLiteral("--composite")};
+        arguments = { QStringLiteral("--sm-disable"), QStringLiteral("--composite") };
         break;
     }
     QProcessEnvironment environment = this->environment();
@@ -206,11 +207,14 @@ void XSession::startWindowManager(WindowManager windowManager)
         return;
     }
     // A manager announces itself on the root window once it manages the screen.
-    const bool managing = waitUntil([this] {
-        return !windowIdsIn(tool(QStringLiteral("xprop"), {QStringLiteral("-root"),
-                                                           QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                                .output).isEmpty();
-    }, 15s);
+    const bool managing = waitUntil(
+        [this] {
+            return !windowIdsIn(tool(QStringLiteral("xprop"),
+                                     { QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK") })
+                                    .output)
+                        .isEmpty();
+        },
+        15s);
     if (!managing) {
         ADD_FAILURE() << program.toStdString() << " did not take over the screen";
         return;
@@ -233,13 +237,13 @@ bool XSession::managesWindows() const
     if (!xcb_connection_has_error(connection)) {
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
         const char name[] = "WM_STATE";
-        xcb_intern_atom_reply_t* atom
-            = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
         const xcb_atom_t wmState = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(atom);
         const xcb_window_t probe = xcb_generate_id(connection);
-        xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 10, 10, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
         const auto hasState = [&] {
             xcb_get_property_reply_t* reply = xcb_get_property_reply(
                 connection, xcb_get_property(connection, 0, probe, wmState, wmState, 0, 2), nullptr);
@@ -287,8 +291,8 @@ QProcessEnvironment XSession::environment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Nothing of the developer's own desktop may leak into a test.
-    for (const char* name : {"WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
-                             "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "SESSION_MANAGER"})
+    for (const char* name : { "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM",
+                              "QT_SCALE_FACTOR", "SESSION_MANAGER" })
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     environment.insert(QStringLiteral("HOME"), m_home.path());
@@ -301,8 +305,7 @@ QProcessEnvironment XSession::environment() const
     return environment;
 }
 
-QProcess* XSession::start(const QString& program, const QStringList& arguments,
-                          const QString& workingDirectory,
+QProcess* XSession::start(const QString& program, const QStringList& arguments, const QString& workingDirectory,
                           const QProcessEnvironment& extraEnvironment)
 {
     auto process = std::make_unique<QProcess>();
@@ -321,8 +324,7 @@ QProcess* XSession::start(const QString& program, const QStringList& arguments,
 
 std::optional<int> XSession::waitForExit(QProcess* process, std::chrono::milliseconds timeout)
 {
-    if (process->state() != QProcess::NotRunning
-        && !process->waitForFinished(static_cast<int>(timeout.count())))
+    if (process->state() != QProcess::NotRunning && !process->waitForFinished(static_cast<int>(timeout.count())))
         return std::nullopt;
     if (process->exitStatus() != QProcess::NormalExit)
         return 128 + SIGKILL;
@@ -354,21 +356,22 @@ XSession::ToolResult XSession::tool(const QString& program, const QStringList& a
 QStringList XSession::findWindows(const QString& titlePattern) const
 {
     const ToolResult result = tool(QStringLiteral("xdotool"),
-                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--name"),
-                                    QStringLiteral("^(%1)$").arg(titlePattern)});
+                                   { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                     QStringLiteral("--name"), QStringLiteral("^(%1)$").arg(titlePattern) });
     return result.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString XSession::waitForWindow(const QString& titlePattern, std::chrono::milliseconds timeout) const
 {
     QString found;
-    waitUntil([&] {
-        const QStringList windows = findWindows(titlePattern);
-        if (!windows.isEmpty())
-            found = windows.first();
-        return !found.isEmpty();
-    }, timeout);
+    waitUntil(
+        [&] {
+            const QStringList windows = findWindows(titlePattern);
+            if (!windows.isEmpty())
+                found = windows.first();
+            return !found.isEmpty();
+        },
+        timeout);
     return found;
 }
 
@@ -386,41 +389,40 @@ static int numberAfter(const QString& text, const QString& label)
 
 QRect XSession::geometry(const QString& windowId) const
 {
-    const QString info = tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId}).output;
+    const QString info = tool(QStringLiteral("xwininfo"), { QStringLiteral("-id"), windowId }).output;
     return QRect(numberAfter(info, QStringLiteral("Absolute upper-left X:")),
                  numberAfter(info, QStringLiteral("Absolute upper-left Y:")),
-                 numberAfter(info, QStringLiteral("Width:")),
-                 numberAfter(info, QStringLiteral("Height:")));
+                 numberAfter(info, QStringLiteral("Width:")), numberAfter(info, QStringLiteral("Height:")));
 }
 
 QRect XSession::frameGeometry(const QString& windowId) const
 {
     const QRect client = geometry(windowId);
-    const QString extents = tool(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId,
-                                                           QStringLiteral("_NET_FRAME_EXTENTS")}).output;
+    const QString extents =
+        tool(QStringLiteral("xprop"), { QStringLiteral("-id"), windowId, QStringLiteral("_NET_FRAME_EXTENTS") }).output;
     static const QRegularExpression pattern(QStringLiteral(R"(=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+))"));
     const QRegularExpressionMatch match = pattern.match(extents);
     if (!match.hasMatch())
         return client;
     // left, right, top, bottom
-    return client.adjusted(-match.captured(1).toInt(), -match.captured(3).toInt(),
-                           match.captured(2).toInt(), match.captured(4).toInt());
+    return client.adjusted(-match.captured(1).toInt(), -match.captured(3).toInt(), match.captured(2).toInt(),
+                           match.captured(4).toInt());
 }
 
 QString XSession::activeWindow() const
 {
     const QStringList active = windowIdsIn(
-        tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")}).output);
+        tool(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW") }).output);
     if (!active.isEmpty() && active.first() != QLatin1String("0"))
         return active.first();
-    return tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).output.trimmed();
+    return tool(QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus") }).output.trimmed();
 }
 
 int XSession::stackingLevel(const QString& windowId) const
 {
     // xwininfo lists the root's children from the top of the stack down, each with its
     // subtree indented below it; a managed window lies in its frame's subtree.
-    const QString tree = tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}).output;
+    const QString tree = tool(QStringLiteral("xwininfo"), { QStringLiteral("-root"), QStringLiteral("-tree") }).output;
     static const QRegularExpression line(QStringLiteral(R"(^( +)(0x[0-9a-fA-F]+) )"),
                                          QRegularExpression::MultilineOption);
     const qulonglong wanted = windowId.toULongLong();
@@ -445,79 +447,77 @@ std::vector<QRect> XSession::shapeRectangles(const QString& windowId) const
     // Debian 12 version) and, for shaped windows, the
     // rectangles only through the X SHAPE query; xdotool has none. We use the extents
     // output of "xwininfo -shape" and leave per-rectangle checks to pixel tests.
-    const QString info = tool(QStringLiteral("xwininfo"),
-                              {QStringLiteral("-shape"), QStringLiteral("-id"), windowId}).output;
+    const QString info =
+        tool(QStringLiteral("xwininfo"), { QStringLiteral("-shape"), QStringLiteral("-id"), windowId }).output;
     std::vector<QRect> rectangles;
     const QRegularExpression pattern(
         QStringLiteral(R"((?:Bounding|Window) shape extents:\s*(-?\d+)x(-?\d+)\+(-?\d+)\+(-?\d+))"));
     const QRegularExpressionMatch match = pattern.match(info);
     if (match.hasMatch())
-        rectangles.emplace_back(match.captured(3).toInt(), match.captured(4).toInt(),
-                                match.captured(1).toInt(), match.captured(2).toInt());
+        rectangles.emplace_back(match.captured(3).toInt(), match.captured(4).toInt(), match.captured(1).toInt(),
+                                match.captured(2).toInt());
     return rectangles;
 }
 
 void XSession::movePointer(int x, int y) const
 {
-    tool(QStringLiteral("xdotool"),
-         {QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
+    tool(QStringLiteral("xdotool"), { QStringLiteral("mousemove"), QString::number(x), QString::number(y) });
 }
 
 void XSession::movePointerLikeMouse(int x, int y) const
 {
-    tool(QStringLiteral("xte"), {QStringLiteral("mousemove %1 %2").arg(x).arg(y)});
+    tool(QStringLiteral("xte"), { QStringLiteral("mousemove %1 %2").arg(x).arg(y) });
 }
 
 void XSession::click(int button) const
 {
-    tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::number(button)});
+    tool(QStringLiteral("xdotool"), { QStringLiteral("click"), QString::number(button) });
 }
 
 void XSession::press(int button) const
 {
-    tool(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QString::number(button)});
+    tool(QStringLiteral("xdotool"), { QStringLiteral("mousedown"), QString::number(button) });
 }
 
 void XSession::release(int button) const
 {
-    tool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QString::number(button)});
+    tool(QStringLiteral("xdotool"), { QStringLiteral("mouseup"), QString::number(button) });
 }
 
 void XSession::key(const QString& keySequence) const
 {
-    tool(QStringLiteral("xdotool"), {QStringLiteral("key"), keySequence});
+    tool(QStringLiteral("xdotool"), { QStringLiteral("key"), keySequence });
 }
 
 void XSession::activate(const QString& windowId) const
 {
     if (m_windowManager != WindowManager::None) {
-        tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), windowId});
+        tool(QStringLiteral("xdotool"), { QStringLiteral("windowactivate"), windowId });
         return;
     }
-    tool(QStringLiteral("xdotool"), {QStringLiteral("windowraise"), windowId});
-    tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), windowId});
+    tool(QStringLiteral("xdotool"), { QStringLiteral("windowraise"), windowId });
+    tool(QStringLiteral("xdotool"), { QStringLiteral("windowfocus"), windowId });
 }
 
 QPoint XSession::pointer() const
 {
-    const QString location = tool(QStringLiteral("xdotool"),
-                                  {QStringLiteral("getmouselocation"), QStringLiteral("--shell")}).output;
+    const QString location =
+        tool(QStringLiteral("xdotool"), { QStringLiteral("getmouselocation"), QStringLiteral("--shell") }).output;
     return QPoint(numberAfter(location, QStringLiteral("X=")), numberAfter(location, QStringLiteral("Y=")));
 }
 
 QString XSession::clipboardText() const
 {
     return tool(QStringLiteral("xclip"),
-                {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
-                3s).output;
+                { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") }, 3s)
+        .output;
 }
 
 QImage XSession::screenshot() const
 {
     QProcess shot;
     shot.setProcessEnvironment(environment());
-    shot.start(QStringLiteral("sh"),
-               {QStringLiteral("-c"), QStringLiteral("import -window root png:-")});
+    shot.start(QStringLiteral("sh"), { QStringLiteral("-c"), QStringLiteral("import -window root png:-") });
     if (!shot.waitForFinished(15000))
         return {};
     return QImage::fromData(shot.readAllStandardOutput(), "PNG");
@@ -540,8 +540,8 @@ TopLevelMoves::TopLevelMoves(const XSession& session)
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(m_connection->connection, m_connection->root, XCB_CW_EVENT_MASK, &mask);
     // Listening from here on, once the server has the request.
-    std::free(xcb_get_input_focus_reply(m_connection->connection, xcb_get_input_focus(m_connection->connection),
-                                        nullptr));
+    std::free(
+        xcb_get_input_focus_reply(m_connection->connection, xcb_get_input_focus(m_connection->connection), nullptr));
 }
 
 TopLevelMoves::~TopLevelMoves()

@@ -71,8 +71,7 @@ public:
     QProcessEnvironment environment() const;
 
     // Starts a program under this server; it is killed when the session ends.
-    QProcess* start(const QString& program, const QStringList& arguments = {},
-                    const QString& workingDirectory = {},
+    QProcess* start(const QString& program, const QStringList& arguments = {}, const QString& workingDirectory = {},
                     const QProcessEnvironment& extraEnvironment = {});
     // Waits for a started program to end; nullopt when it is still running at the deadline.
     std::optional<int> waitForExit(QProcess* process, std::chrono::milliseconds timeout);
@@ -108,7 +107,7 @@ public:
     // a single full rectangle when the window is not shaped.
     std::vector<QRect> shapeRectangles(const QString& windowId) const;
 
-    void movePointer(int x, int y) const;          // warps, as xdotool does
+    void movePointer(int x, int y) const; // warps, as xdotool does
     void movePointerLikeMouse(int x, int y) const; // XTEST motion, as a real mouse (xte)
     void click(int button) const;
     void press(int button) const;

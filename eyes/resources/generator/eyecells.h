@@ -19,6 +19,6 @@ inline constexpr int GazeCount = 8;
 // The eye's middle in frame coordinates; the eyeball's iris sits here when it is not shifted.
 inline constexpr double EyeCentreX = 31.0;
 inline constexpr double EyeCentreY = 32.0;
-}
+} // namespace EyeCells
 
 } // namespace glowerbox

@@ -28,14 +28,14 @@ struct OpeningShape {
 
 // Gazes 0..3 look right; 4..7 are their mirror images. Up (0) opens wide, down (3) narrows
 // under a heavy lid, and the side gazes tilt toward where they look.
-constexpr std::array<OpeningShape, 4> RightwardShapes {{
-    {32.0, 30.5, 12.6, 16.4, 14.0, -0.22, 44.0, 0.0},
-    {32.0, 31.5, 13.0, 15.0, 19.0, -0.30, 44.5, -0.15},
-    {32.0, 32.5, 13.0, 15.0, 21.0, 0.18, 49.0, 0.0},
-    {31.5, 33.5, 12.6, 14.0, 27.0, 0.12, 49.0, 0.0},
-}};
+constexpr std::array<OpeningShape, 4> RightwardShapes { {
+    { 32.0, 30.5, 12.6, 16.4, 14.0, -0.22, 44.0, 0.0 },
+    { 32.0, 31.5, 13.0, 15.0, 19.0, -0.30, 44.5, -0.15 },
+    { 32.0, 32.5, 13.0, 15.0, 21.0, 0.18, 49.0, 0.0 },
+    { 31.5, 33.5, 12.6, 14.0, 27.0, 0.12, 49.0, 0.0 },
+} };
 
-constexpr OpeningShape RestingShape {31.0, 32.5, 12.6, 15.0, 21.0, 0.0, 49.0, 0.0};
+constexpr OpeningShape RestingShape { 31.0, 32.5, 12.6, 15.0, 21.0, 0.0, 49.0, 0.0 };
 
 PixelMask openingFrom(const OpeningShape& shape, bool mirrored)
 {
@@ -47,8 +47,7 @@ PixelMask openingFrom(const OpeningShape& shape, bool mirrored)
             const double u = (column - shape.centreX) / shape.radiusX;
             const double v = (y - shape.centreY) / shape.radiusY;
             const double across = column - EyeCentreX;
-            const bool inside = u * u + v * v <= 1.0
-                && y >= shape.upperLid + shape.upperSlope * across
+            const bool inside = u * u + v * v <= 1.0 && y >= shape.upperLid + shape.upperSlope * across
                 && y <= shape.lowerLid + shape.lowerSlope * across;
             mask.set(x, y, inside);
         }
@@ -60,7 +59,7 @@ PixelMask eyeDome()
 {
     return PixelMask::fromEllipse(FrameSize, FrameSize, 31.0, 31.5, 17.5, 20.5);
 }
-}
+} // namespace
 
 PixelMask eyeOpening(int gaze)
 {
@@ -81,7 +80,7 @@ PixelCanvas paintEyeFace()
     // The bulge casts its shadow down and to the right onto the cheek.
     const PixelMask castShadow = dome.shifted(2, 2).subtracted(dome);
     paintChecker(face, castShadow, Ink::Black);
-    paintSurface(face, dome, {Ink::Black, Ink::Green, Ink::Lime, Ink::Black, 2, 3, true});
+    paintSurface(face, dome, { Ink::Black, Ink::Green, Ink::Lime, Ink::Black, 2, 3, true });
     return face;
 }
 
@@ -133,16 +132,24 @@ PixelCanvas paintEyeball()
         double length;
         double bend;
     };
-    constexpr std::array<Vein, 10> veins {{
-        {0.30, 15, 1.0}, {0.95, 12, -1.0}, {1.60, 15, 1.0}, {2.20, 13, -1.0}, {2.85, 16, 1.0},
-        {3.45, 12, -1.0}, {4.05, 15, 1.0}, {4.70, 12, -1.0}, {5.30, 15, 1.0}, {5.85, 11, -1.0},
-    }};
+    constexpr std::array<Vein, 10> veins { {
+        { 0.30, 15, 1.0 },
+        { 0.95, 12, -1.0 },
+        { 1.60, 15, 1.0 },
+        { 2.20, 13, -1.0 },
+        { 2.85, 16, 1.0 },
+        { 3.45, 12, -1.0 },
+        { 4.05, 15, 1.0 },
+        { 4.70, 12, -1.0 },
+        { 5.30, 15, 1.0 },
+        { 5.85, 11, -1.0 },
+    } };
     constexpr double Outer = 27.0;
     auto pointOnVein = [&](const Vein& vein, double radius) {
         const double wander = vein.bend * 0.22 * std::sin((Outer - radius) * 0.35);
         const double angle = vein.angle + wander;
-        return std::pair {static_cast<int>(std::lround(centreX + std::cos(angle) * radius)),
-            static_cast<int>(std::lround(centreY + std::sin(angle) * radius))};
+        return std::pair { static_cast<int>(std::lround(centreX + std::cos(angle) * radius)),
+                           static_cast<int>(std::lround(centreY + std::sin(angle) * radius)) };
     };
     for (const Vein& vein : veins) {
         auto previous = pointOnVein(vein, Outer);
@@ -155,8 +162,9 @@ PixelCanvas paintEyeball()
         const double forkRadius = Outer - vein.length * 0.4;
         const auto fork = pointOnVein(vein, forkRadius);
         const double tipAngle = vein.angle - vein.bend * 0.30;
-        ball.line(fork.first, fork.second, static_cast<int>(std::lround(centreX + std::cos(tipAngle) * (forkRadius - 4))),
-            static_cast<int>(std::lround(centreY + std::sin(tipAngle) * (forkRadius - 4))), Ink::Red);
+        ball.line(fork.first, fork.second,
+                  static_cast<int>(std::lround(centreX + std::cos(tipAngle) * (forkRadius - 4))),
+                  static_cast<int>(std::lround(centreY + std::sin(tipAngle) * (forkRadius - 4))), Ink::Red);
     }
 
     // The iris: a maroon ring round a red disc, a black pupil and the glints of the light.
@@ -171,10 +179,11 @@ PixelCanvas paintEyeball()
                 ball.set(x, y, Ink::Maroon);
         }
     }
-    ball.stamp(static_cast<int>(centreX) - 4, static_cast<int>(centreY) - 4, {
-        "ww",
-        "ww",
-    });
+    ball.stamp(static_cast<int>(centreX) - 4, static_cast<int>(centreY) - 4,
+               {
+                   "ww",
+                   "ww",
+               });
     ball.set(static_cast<int>(centreX) + 3, static_cast<int>(centreY) + 2, Ink::White);
     return ball;
 }

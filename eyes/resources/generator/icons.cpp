@@ -15,36 +15,40 @@ void paintRedEyeball(PixelCanvas& icon, double centreX, double centreY, double r
 {
     const int size = icon.width();
     const PixelMask ball = PixelMask::fromEllipse(size, size, centreX, centreY, radius, radius);
-    paintSurface(icon, ball, {Ink::Black, Ink::Red, Ink::Red, Ink::Maroon, 0, size > 16 ? 3 : 1, size > 16});
+    paintSurface(icon, ball, { Ink::Black, Ink::Red, Ink::Red, Ink::Maroon, 0, size > 16 ? 3 : 1, size > 16 });
     const int x = static_cast<int>(std::floor(centreX));
     const int y = static_cast<int>(std::floor(centreY));
     if (size > 16) {
         // A yellow gleam up and to the left, a black pupil with its own glint.
-        icon.stamp(x - 6, y - 6, {
-            ".yyy",
-            "ywyy",
-            "yyy.",
-            "yy..",
-        });
-        icon.stamp(x - 2 + pupilDx, y - 2 + pupilDy, {
-            ".kkk.",
-            "kwkkk",
-            "kkkkk",
-            "kkkkk",
-            ".kkk.",
-        });
+        icon.stamp(x - 6, y - 6,
+                   {
+                       ".yyy",
+                       "ywyy",
+                       "yyy.",
+                       "yy..",
+                   });
+        icon.stamp(x - 2 + pupilDx, y - 2 + pupilDy,
+                   {
+                       ".kkk.",
+                       "kwkkk",
+                       "kkkkk",
+                       "kkkkk",
+                       ".kkk.",
+                   });
     } else {
-        icon.stamp(x - 3, y - 3, {
-            "yy",
-            "yw",
-        });
-        icon.stamp(x + pupilDx, y + pupilDy, {
-            "kk",
-            "kk",
-        });
+        icon.stamp(x - 3, y - 3,
+                   {
+                       "yy",
+                       "yw",
+                   });
+        icon.stamp(x + pupilDx, y + pupilDy,
+                   {
+                       "kk",
+                       "kk",
+                   });
     }
 }
-}
+} // namespace
 
 PixelCanvas paintEyesIcon(int size)
 {
@@ -55,14 +59,7 @@ PixelCanvas paintEyesIcon(int size)
     } else {
         // At 16 pixels the two eyeballs touch rather than overlap, so each stays round.
         const std::vector<std::string_view> eyeball {
-            "..kkkk..",
-            ".kyyrrk.",
-            "kywyrrrk",
-            "kyyrrrrk",
-            "krrrkkrk",
-            "krrrkkmk",
-            ".krmmmk.",
-            "..kkkk..",
+            "..kkkk..", ".kyyrrk.", "kywyrrrk", "kyyrrrrk", "krrrkkrk", "krrrkkmk", ".krmmmk.", "..kkkk..",
         };
         icon.stamp(0, 5, eyeball);
         icon.stamp(8, 3, eyeball);
@@ -97,30 +94,31 @@ PixelCanvas paintFloppyIcon(int size)
         icon.fillRect(6, 15, 25, 29, Ink::Black);
         icon.fillRect(7, 16, 24, 29, Ink::White);
         icon.line(24, 17, 24, 29, Ink::Silver);
-        for (const int y : {19, 22, 25})
+        for (const int y : { 19, 22, 25 })
             icon.line(9, y, 22, y, Ink::Blue);
         icon.line(9, 19, 14, 19, Ink::Red);
         // Write-protect hole and hub slot.
         icon.fillRect(4, 25, 5, 27, Ink::Black);
     } else {
-        icon.stamp(0, 0, {
-            "................",
-            ".kkkkkkkkkkkkk..",
-            ".kbbkssssskbbbk.",
-            ".kbnkwssnskbnnnk",
-            ".kbnkwssnskbnnnk",
-            ".kbnkweeeekbnnnk",
-            ".kbnnkkkkkknnnnk",
-            ".kbnnnnnnnnnnnnk",
-            ".kbnkkkkkkkkknnk",
-            ".kbnkwwwwwwwsknk",
-            ".kbnkwrrrwwwsknk",
-            ".kbnkwwwwwwwsknk",
-            ".kbnkwbbbbbwsknk",
-            ".kkkkwwwwwwwsknk",
-            ".kknkwwwwwwwsknk",
-            ".kkkkkkkkkkkkkkk",
-        });
+        icon.stamp(0, 0,
+                   {
+                       "................",
+                       ".kkkkkkkkkkkkk..",
+                       ".kbbkssssskbbbk.",
+                       ".kbnkwssnskbnnnk",
+                       ".kbnkwssnskbnnnk",
+                       ".kbnkweeeekbnnnk",
+                       ".kbnnkkkkkknnnnk",
+                       ".kbnnnnnnnnnnnnk",
+                       ".kbnkkkkkkkkknnk",
+                       ".kbnkwwwwwwwsknk",
+                       ".kbnkwrrrwwwsknk",
+                       ".kbnkwwwwwwwsknk",
+                       ".kbnkwbbbbbwsknk",
+                       ".kkkkwwwwwwwsknk",
+                       ".kknkwwwwwwwsknk",
+                       ".kkkkkkkkkkkkkkk",
+                   });
     }
     return icon;
 }
@@ -133,7 +131,7 @@ PixelCanvas paintCompactDiscIcon(int size)
     const double hub = size > 16 ? 5.2 : 2.6;
     const double hole = size > 16 ? 2.0 : 1.0;
     const PixelMask disc = PixelMask::fromEllipse(size, size, centre, centre, radius, radius);
-    paintSurface(icon, disc, {Ink::Black, Ink::Silver, Ink::White, Ink::Grey, 1, size > 16 ? 2 : 1, false});
+    paintSurface(icon, disc, { Ink::Black, Ink::Silver, Ink::White, Ink::Grey, 1, size > 16 ? 2 : 1, false });
     // The rainbow sheen of the data side, in two opposite fans.
     icon.paint(disc, [&](int x, int y) -> std::optional<Ink> {
         if (disc.isEdge(x, y))
@@ -149,9 +147,12 @@ PixelCanvas paintCompactDiscIcon(int size)
             return std::nullopt;
         const int band = static_cast<int>(distance * (size > 16 ? 0.5 : 0.9)) % 3;
         switch (band) {
-        case 0: return Ink::Aqua;
-        case 1: return Ink::Fuchsia;
-        default: return Ink::Yellow;
+        case 0:
+            return Ink::Aqua;
+        case 1:
+            return Ink::Fuchsia;
+        default:
+            return Ink::Yellow;
         }
     });
     const PixelMask hubRing = PixelMask::fromEllipse(size, size, centre, centre, hub, hub);

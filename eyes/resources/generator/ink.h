@@ -7,8 +7,22 @@ namespace glowerbox {
 // The standard 16-colour palette, in its usual order, plus a see-through entry for icons.
 // Every picture of the program is painted with these and nothing else.
 enum class Ink : unsigned char {
-    Black, Maroon, Green, Olive, Navy, Purple, Teal, Silver,
-    Grey, Red, Lime, Yellow, Blue, Fuchsia, Aqua, White,
+    Black,
+    Maroon,
+    Green,
+    Olive,
+    Navy,
+    Purple,
+    Teal,
+    Silver,
+    Grey,
+    Red,
+    Lime,
+    Yellow,
+    Blue,
+    Fuchsia,
+    Aqua,
+    White,
     Clear,
 };
 

@@ -26,28 +26,29 @@ int main(int argc, char** argv)
         return 1;
     }
     std::vector<std::pair<const char*, QImage>> pictures = {
-        {"monster.png", paintMonster().toImage()},
-        {"masks.png", paintMaskStrip().toImage()},
-        {"surrounds.png", paintSurroundStrip().toImage()},
-        {"eyeball.png", paintEyeball().toImage()},
-        {"closed.png", paintClosedEye().toImage()},
-        {"icon-eyes-32.png", paintEyesIcon(32).toImage()},
-        {"icon-eyes-16.png", paintEyesIcon(16).toImage()},
-        {"icon-floppy-32.png", paintFloppyIcon(32).toImage()},
-        {"icon-floppy-16.png", paintFloppyIcon(16).toImage()},
-        {"icon-cd-32.png", paintCompactDiscIcon(32).toImage()},
-        {"icon-cd-16.png", paintCompactDiscIcon(16).toImage()},
-        {"tumbrix.png", paintTumbrixTitle()},
+        { "monster.png", paintMonster().toImage() },
+        { "masks.png", paintMaskStrip().toImage() },
+        { "surrounds.png", paintSurroundStrip().toImage() },
+        { "eyeball.png", paintEyeball().toImage() },
+        { "closed.png", paintClosedEye().toImage() },
+        { "icon-eyes-32.png", paintEyesIcon(32).toImage() },
+        { "icon-eyes-16.png", paintEyesIcon(16).toImage() },
+        { "icon-floppy-32.png", paintFloppyIcon(32).toImage() },
+        { "icon-floppy-16.png", paintFloppyIcon(16).toImage() },
+        { "icon-cd-32.png", paintCompactDiscIcon(32).toImage() },
+        { "icon-cd-16.png", paintCompactDiscIcon(16).toImage() },
+        { "tumbrix.png", paintTumbrixTitle() },
     };
     // The desktop's larger icon sizes repeat the drawn pixels: 48 from 16, the rest from 32.
     const QImage eyes16 = paintEyesIcon(16).toImage();
     const QImage eyes32 = paintEyesIcon(32).toImage();
-    pictures.insert(pictures.end(), {
-        {"icon-eyes-48.png", repeatPixels(eyes16, 3)},
-        {"icon-eyes-64.png", repeatPixels(eyes32, 2)},
-        {"icon-eyes-128.png", repeatPixels(eyes32, 4)},
-        {"icon-eyes-256.png", repeatPixels(eyes32, 8)},
-    });
+    pictures.insert(pictures.end(),
+                    {
+                        { "icon-eyes-48.png", repeatPixels(eyes16, 3) },
+                        { "icon-eyes-64.png", repeatPixels(eyes32, 2) },
+                        { "icon-eyes-128.png", repeatPixels(eyes32, 4) },
+                        { "icon-eyes-256.png", repeatPixels(eyes32, 8) },
+                    });
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(out.filePath(QString::fromLatin1(name)), "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", name);

@@ -46,8 +46,8 @@ constexpr int ScrollTextTop = 184;
 void paintScroll(PixelCanvas& canvas, const PixelMask& below, const PixelMask& head)
 {
     // The sheet hangs from under the chin; its lower edge is the outline's.
-    const PixelMask sheet = below.intersected(polygonArea({{36, 140}, {152, 140}, {152, 219}, {36, 219}}));
-    paintSurface(canvas, sheet, {Ink::Black, Ink::Yellow, Ink::White, Ink::Olive, 1, 2, true});
+    const PixelMask sheet = below.intersected(polygonArea({ { 36, 140 }, { 152, 140 }, { 152, 219 }, { 36, 219 } }));
+    paintSurface(canvas, sheet, { Ink::Black, Ink::Yellow, Ink::White, Ink::Olive, 1, 2, true });
     // The chin overhangs the sheet and shades it.
     const PixelMask chinShadow = sheet.intersected(head.shifted(0, 4)).subtracted(head);
     canvas.paint(chinShadow, [&](int x, int y) -> std::optional<Ink> {
@@ -57,8 +57,9 @@ void paintScroll(PixelCanvas& canvas, const PixelMask& below, const PixelMask& h
     });
 
     // Rolled ends, each a yellow cylinder lit on its left.
-    for (const int left : {33, 146}) {
-        const PixelMask roll = below.intersected(polygonArea({{left, 150}, {left + 11, 150}, {left + 11, 219}, {left, 219}}));
+    for (const int left : { 33, 146 }) {
+        const PixelMask roll = below.intersected(
+            polygonArea({ { left, 150 }, { left + 11, 150 }, { left + 11, 219 }, { left, 219 } }));
         canvas.paint(roll, [&](int x, int y) -> std::optional<Ink> {
             if (roll.isEdge(x, y))
                 return Ink::Black;
@@ -81,8 +82,8 @@ void paintHand(PixelCanvas& canvas, const PixelMask& below, bool leftHand)
     // Drawn as the left hand; the right one is its mirror image about column 92.5.
     auto mirrorX = [leftHand](double x) { return leftHand ? x : 185.0 - x; };
     auto at = [&](int x, int y) { return QPoint(static_cast<int>(mirrorX(x)), y); };
-    const SurfaceTones skin {Ink::Black, Ink::Green, Ink::Lime, Ink::Black, 1, 2, true, 1};
-    const PixelMask back = below.intersected(polygonArea({at(0, 145), at(31, 150), at(33, 219), at(0, 219)}));
+    const SurfaceTones skin { Ink::Black, Ink::Green, Ink::Lime, Ink::Black, 1, 2, true, 1 };
+    const PixelMask back = below.intersected(polygonArea({ at(0, 145), at(31, 150), at(33, 219), at(0, 219) }));
     paintSurface(canvas, back, skin);
 
     // Four knobbly fingers curl round the roll toward us, each ending in a hooked claw that
@@ -91,7 +92,7 @@ void paintHand(PixelCanvas& canvas, const PixelMask& below, bool leftHand)
         int top;
         int length;
     };
-    constexpr Finger fingers[] = {{156, 13}, {170, 14}, {185, 13}, {200, 11}};
+    constexpr Finger fingers[] = { { 156, 13 }, { 170, 14 }, { 185, 13 }, { 200, 11 } };
     for (const Finger& finger : fingers) {
         const double middleY = finger.top + 6.0;
         // A rounded oblong: blunt at the tip, not pointed like an ellipse.
@@ -99,7 +100,8 @@ void paintHand(PixelCanvas& canvas, const PixelMask& below, bool leftHand)
         const double halfLength = finger.length / 2.0 + 6.0;
         PixelMask shape(Width, Height);
         for (int y = finger.top - 2; y <= finger.top + 14; ++y) {
-            for (int x = static_cast<int>(centreX - halfLength) - 1; x <= static_cast<int>(centreX + halfLength) + 1; ++x) {
+            for (int x = static_cast<int>(centreX - halfLength) - 1; x <= static_cast<int>(centreX + halfLength) + 1;
+                 ++x) {
                 const double u = std::abs(x - centreX) / halfLength;
                 const double v = std::abs(y - middleY) / 6.6;
                 shape.set(x, y, below.contains(x, y) && u * u * u + v * v * v <= 1.0);
@@ -113,13 +115,7 @@ void paintHand(PixelCanvas& canvas, const PixelMask& below, bool leftHand)
         }
         const int tipX = static_cast<int>(mirrorX(34.0 + finger.length));
         const std::vector<std::string_view> claw {
-            "kkk....",
-            "kwwkk..",
-            ".kwwsk.",
-            "..kwwsk",
-            "...kwsk",
-            "....kwk",
-            ".....k.",
+            "kkk....", "kwwkk..", ".kwwsk.", "..kwwsk", "...kwsk", "....kwk", ".....k.",
         };
         if (leftHand) {
             canvas.stamp(tipX - 2, finger.top + 2, claw);
@@ -139,11 +135,10 @@ void paintHand(PixelCanvas& canvas, const PixelMask& below, bool leftHand)
 
 // ---- The head ----
 
-
 void paintHorn(PixelCanvas& canvas, const PixelMask& head, std::initializer_list<QPoint> shape)
 {
     const PixelMask horn = head.intersected(polygonArea(shape));
-    paintSurface(canvas, horn, {Ink::Black, Ink::Silver, Ink::White, Ink::Grey, 1, 2, false});
+    paintSurface(canvas, horn, { Ink::Black, Ink::Silver, Ink::White, Ink::Grey, 1, 2, false });
     // Growth rings across the horn.
     canvas.paint(horn, [&](int x, int y) -> std::optional<Ink> {
         if (horn.isEdge(x, y))
@@ -158,23 +153,24 @@ void paintBrows(PixelCanvas& canvas)
 {
     // Heavy brows slanting down toward the nose: the glower. They end above the eye cells,
     // whose contents come from the eye frames alone.
-    for (const bool left : {true, false}) {
+    for (const bool left : { true, false }) {
         auto at = [left](int x, int y) { return QPoint(left ? x : 199 - x, y); };
-        const PixelMask brow = polygonArea({at(49, 38), at(53, 32), at(62, 29), at(75, 31), at(88, 35), at(97, 40),
-            at(98, 47), at(91, 47), at(80, 42), at(66, 39), at(55, 41)});
-        paintSurface(canvas, brow, {Ink::Black, Ink::Green, Ink::Lime, Ink::Black, 2, 2, true});
+        const PixelMask brow = polygonArea({ at(49, 38), at(53, 32), at(62, 29), at(75, 31), at(88, 35), at(97, 40),
+                                             at(98, 47), at(91, 47), at(80, 42), at(66, 39), at(55, 41) });
+        paintSurface(canvas, brow, { Ink::Black, Ink::Green, Ink::Lime, Ink::Black, 2, 2, true });
     }
 }
 
 void paintWart(PixelCanvas& canvas, int x, int y)
 {
-    canvas.stamp(x, y, {
-        ".kkk.",
-        "klllk",
-        "klggk",
-        "kggkk",
-        ".kkk.",
-    });
+    canvas.stamp(x, y,
+                 {
+                     ".kkk.",
+                     "klllk",
+                     "klggk",
+                     "kggkk",
+                     ".kkk.",
+                 });
 }
 
 constexpr double MouthLeft = 33.0;
@@ -239,13 +235,16 @@ void paintMouth(PixelCanvas& canvas)
                     continue;
                 // Height of the tooth at this column: full under its tip, falling off to the sides.
                 const double towardTip = 1.0 - std::abs(x - tipX) / std::max(tipX - rootLeft, rootRight - tipX);
-                const double reach = std::abs(tipY - (hanging ? upperLip(tipX) : lowerLip(tipX))) * std::pow(std::max(0.0, towardTip), 0.6) + 1.0;
-                const bool inside = hanging ? (y >= root - 1 && y <= root + reach) : (y <= root + 1 && y >= root - reach);
+                const double reach = std::abs(tipY - (hanging ? upperLip(tipX) : lowerLip(tipX)))
+                        * std::pow(std::max(0.0, towardTip), 0.6)
+                    + 1.0;
+                const bool inside = hanging ? (y >= root - 1 && y <= root + reach)
+                                            : (y <= root + 1 && y >= root - reach);
                 if (inside && gums.contains(x, y))
                     shape.set(x, y, true);
             }
         }
-        paintSurface(canvas, shape, {Ink::Black, Ink::White, Ink::White, Ink::Silver, 1, 2, false});
+        paintSurface(canvas, shape, { Ink::Black, Ink::White, Ink::White, Ink::Silver, 1, 2, false });
     };
     for (double x = 37; x + 9 <= 166; x += 10) {
         const bool fang = x < 45 || x > 150;
@@ -271,42 +270,45 @@ void paintFaceDetails(PixelCanvas& canvas)
     paintWart(canvas, 42, 70);
 
     // Nostrils just above the grin.
-    canvas.stamp(87, 113, {
-        "..ll........ll..",
-        ".lkkkl....lkkkl.",
-        "lkkmmk....kmmkkl",
-        ".kkkk......kkkk.",
-    });
+    canvas.stamp(87, 113,
+                 {
+                     "..ll........ll..",
+                     ".lkkkl....lkkkl.",
+                     "lkkmmk....kmmkkl",
+                     ".kkkk......kkkk.",
+                 });
 
     // Creases round the mouth corners, pushed out by the grin.
-    canvas.stamp(24, 110, {
-        "...k",
-        "..kl",
-        ".kl.",
-        ".kl.",
-        "kl..",
-        "kl..",
-        "kl..",
-        "kl..",
-        ".kl.",
-        ".kl.",
-        "..kl",
-        "...k",
-    });
-    canvas.stamp(170, 104, {
-        "k...",
-        "lk..",
-        ".lk.",
-        ".lk.",
-        "..lk",
-        "..lk",
-        "..lk",
-        "..lk",
-        ".lk.",
-        ".lk.",
-        "lk..",
-        "k...",
-    });
+    canvas.stamp(24, 110,
+                 {
+                     "...k",
+                     "..kl",
+                     ".kl.",
+                     ".kl.",
+                     "kl..",
+                     "kl..",
+                     "kl..",
+                     "kl..",
+                     ".kl.",
+                     ".kl.",
+                     "..kl",
+                     "...k",
+                 });
+    canvas.stamp(170, 104,
+                 {
+                     "k...",
+                     "lk..",
+                     ".lk.",
+                     ".lk.",
+                     "..lk",
+                     "..lk",
+                     "..lk",
+                     "..lk",
+                     ".lk.",
+                     ".lk.",
+                     "lk..",
+                     "k...",
+                 });
     // The bulging cheeks catch the light.
     paintChecker(canvas, ellipseArea(22, 98, 6, 4), Ink::Lime);
     paintChecker(canvas, ellipseArea(170, 96, 6, 4), Ink::Lime);
@@ -317,10 +319,10 @@ void paintEyes(PixelCanvas& canvas)
 {
     using namespace EyeCells;
     const PixelCanvas eye = paintRestingEye();
-    for (const int cellLeft : {LeftCellLeft, RightCellLeft})
+    for (const int cellLeft : { LeftCellLeft, RightCellLeft })
         canvas.copyFrom(eye, FirstShownColumn, 0, CellWidth, CellHeight, cellLeft, CellTop);
 }
-}
+} // namespace
 
 PixelCanvas paintMonster()
 {
@@ -333,17 +335,20 @@ PixelCanvas paintMonster()
     paintHand(canvas, below, true);
     paintHand(canvas, below, false);
 
-    paintSurface(canvas, head, {Ink::Black, Ink::Green, Ink::Lime, Ink::Black, 1, 4, true, 2});
-    paintHorn(canvas, head, {{25, -1}, {45, -1}, {45, 14}, {49, 20}, {44, 25}, {36, 28}, {30, 28}, {25, 26}});
-    paintHorn(canvas, head, {{126, 16}, {132, 14}, {140, -1}, {150, -1}, {150, 29}, {144, 28}, {130, 21}, {126, 19}});
+    paintSurface(canvas, head, { Ink::Black, Ink::Green, Ink::Lime, Ink::Black, 1, 4, true, 2 });
+    paintHorn(canvas, head,
+              { { 25, -1 }, { 45, -1 }, { 45, 14 }, { 49, 20 }, { 44, 25 }, { 36, 28 }, { 30, 28 }, { 25, 26 } });
+    paintHorn(
+        canvas, head,
+        { { 126, 16 }, { 132, 14 }, { 140, -1 }, { 150, -1 }, { 150, 29 }, { 144, 28 }, { 130, 21 }, { 126, 19 } });
     // Stubby horns at the two notches of the outline, where ears would be.
-    paintHorn(canvas, head, {{20, 37}, {34, 37}, {33, 50}, {23, 52}});
-    paintHorn(canvas, head, {{158, 17}, {170, 17}, {168, 44}, {159, 40}});
+    paintHorn(canvas, head, { { 20, 37 }, { 34, 37 }, { 33, 50 }, { 23, 52 } });
+    paintHorn(canvas, head, { { 158, 17 }, { 170, 17 }, { 168, 44 }, { 159, 40 } });
     paintFaceDetails(canvas);
     paintEyes(canvas);
     // Nothing of the painting may spill past the window's shape.
     canvas.paint(PixelMask::fromRect(Width, Height, 0, 0, Width - 1, Height - 1).subtracted(plate),
-        [](int, int) { return Ink::Black; });
+                 [](int, int) { return Ink::Black; });
     return canvas;
 }
 

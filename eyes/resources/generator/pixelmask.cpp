@@ -128,8 +128,7 @@ PixelMask PixelMask::dilated(int steps) const
 
 bool PixelMask::isEdge(int x, int y) const
 {
-    return contains(x, y)
-        && (!contains(x - 1, y) || !contains(x + 1, y) || !contains(x, y - 1) || !contains(x, y + 1));
+    return contains(x, y) && (!contains(x - 1, y) || !contains(x + 1, y) || !contains(x, y - 1) || !contains(x, y + 1));
 }
 
 int PixelMask::depth(int x, int y, int dx, int dy, int limit) const

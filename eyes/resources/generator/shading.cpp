@@ -13,7 +13,7 @@ int distanceToward(const PixelMask& area, int x, int y, int dx, int dy, int limi
     const int diagonal = area.depth(x, y, dx, dy, limit);
     const int across = area.depth(x, y, dx, 0, limit);
     const int along = area.depth(x, y, 0, dy, limit);
-    return std::min({diagonal, across, along});
+    return std::min({ diagonal, across, along });
 }
 
 // An edge pixel beside some inner pixel. Slivers one or two pixels thin have none and keep the
@@ -25,7 +25,7 @@ bool isOutline(const PixelMask& area, int x, int y)
     auto inner = [&](int ix, int iy) { return area.contains(ix, iy) && !area.isEdge(ix, iy); };
     return inner(x - 1, y) || inner(x + 1, y) || inner(x, y - 1) || inner(x, y + 1);
 }
-}
+} // namespace
 
 void paintSurface(PixelCanvas& canvas, const PixelMask& area, const SurfaceTones& tones)
 {

@@ -18,15 +18,15 @@ struct PieceColour {
     QRgb dark;
 };
 
-constexpr std::array<PieceColour, 7> PieceColours {{
-    {qRgb(160, 255, 255), qRgb(0, 200, 220), qRgb(0, 100, 128)},   // bar
-    {qRgb(255, 255, 170), qRgb(240, 220, 0), qRgb(150, 120, 0)},   // square
-    {qRgb(230, 150, 255), qRgb(160, 40, 220), qRgb(80, 0, 120)},   // tee
-    {qRgb(160, 255, 150), qRgb(40, 200, 40), qRgb(0, 110, 20)},    // ess
-    {qRgb(255, 160, 150), qRgb(220, 30, 30), qRgb(120, 0, 0)},     // zed
-    {qRgb(150, 170, 255), qRgb(40, 70, 230), qRgb(0, 20, 130)},    // jay
-    {qRgb(255, 210, 140), qRgb(240, 140, 0), qRgb(140, 70, 0)},    // ell
-}};
+constexpr std::array<PieceColour, 7> PieceColours { {
+    { qRgb(160, 255, 255), qRgb(0, 200, 220), qRgb(0, 100, 128) }, // bar
+    { qRgb(255, 255, 170), qRgb(240, 220, 0), qRgb(150, 120, 0) }, // square
+    { qRgb(230, 150, 255), qRgb(160, 40, 220), qRgb(80, 0, 120) }, // tee
+    { qRgb(160, 255, 150), qRgb(40, 200, 40), qRgb(0, 110, 20) }, // ess
+    { qRgb(255, 160, 150), qRgb(220, 30, 30), qRgb(120, 0, 0) }, // zed
+    { qRgb(150, 170, 255), qRgb(40, 70, 230), qRgb(0, 20, 130) }, // jay
+    { qRgb(255, 210, 140), qRgb(240, 140, 0), qRgb(140, 70, 0) }, // ell
+} };
 
 void block(QImage& image, int left, int top, const PieceColour& colour)
 {
@@ -63,7 +63,8 @@ void piece(QImage& image, const Piece& piece)
         const std::string_view line = piece.shape[static_cast<size_t>(y)];
         for (int x = 0; x < static_cast<int>(line.size()); ++x) {
             if (line[static_cast<size_t>(x)] == '#')
-                block(image, (piece.column + x) * Cell + 4, (piece.row + y) * Cell - 3, PieceColours[static_cast<size_t>(piece.kind)]);
+                block(image, (piece.column + x) * Cell + 4, (piece.row + y) * Cell - 3,
+                      PieceColours[static_cast<size_t>(piece.kind)]);
         }
     }
 }
@@ -74,19 +75,19 @@ struct Letter {
     std::array<std::string_view, 7> rows;
 };
 
-constexpr std::array<Letter, 7> TitleLetters {{
-    {'T', {"######", "######", "..##..", "..##..", "..##..", "..##..", "..##.."}},
-    {'U', {"##..##", "##..##", "##..##", "##..##", "##..##", "######", ".####."}},
-    {'M', {"##...##", "###.###", "#######", "##.#.##", "##...##", "##...##", "##...##"}},
-    {'B', {"#####.", "##..##", "##..##", "#####.", "##..##", "##..##", "#####."}},
-    {'R', {"#####.", "##..##", "##..##", "#####.", "##.##.", "##..##", "##..##"}},
-    {'I', {"####", ".##.", ".##.", ".##.", ".##.", ".##.", "####"}},
-    {'X', {"##..##", "##..##", ".####.", "..##..", ".####.", "##..##", "##..##"}},
-}};
+constexpr std::array<Letter, 7> TitleLetters { {
+    { 'T', { "######", "######", "..##..", "..##..", "..##..", "..##..", "..##.." } },
+    { 'U', { "##..##", "##..##", "##..##", "##..##", "##..##", "######", ".####." } },
+    { 'M', { "##...##", "###.###", "#######", "##.#.##", "##...##", "##...##", "##...##" } },
+    { 'B', { "#####.", "##..##", "##..##", "#####.", "##..##", "##..##", "#####." } },
+    { 'R', { "#####.", "##..##", "##..##", "#####.", "##.##.", "##..##", "##..##" } },
+    { 'I', { "####", ".##.", ".##.", ".##.", ".##.", ".##.", "####" } },
+    { 'X', { "##..##", "##..##", ".####.", "..##..", ".####.", "##..##", "##..##" } },
+} };
 
 constexpr int Square = 4;
 constexpr int LetterGap = 3;
-}
+} // namespace
 
 QImage paintTumbrixTitle()
 {
@@ -100,32 +101,32 @@ QImage paintTumbrixTitle()
             image.setPixel(x, y, (x - 4) % Cell == 0 ? qRgb(30, 30, 100 - band * 4) : shade);
     }
 
-    const std::array<Piece, 12> pieces {{
-        {0, 0, 0, {"#", "#", "#", "#"}},
-        {2, 3, -1, {"###", ".#.", "", ""}},
-        {1, 9, 1, {"##", "##", "", ""}},
-        {4, 14, -1, {"##.", ".##", "", ""}},
-        {6, 19, 0, {"#.", "#.", "##", ""}},
-        {3, 6, 3, {".##", "##.", "", ""}},
-        {5, 16, 4, {"#..", "###", "", ""}},
+    const std::array<Piece, 12> pieces { {
+        { 0, 0, 0, { "#", "#", "#", "#" } },
+        { 2, 3, -1, { "###", ".#.", "", "" } },
+        { 1, 9, 1, { "##", "##", "", "" } },
+        { 4, 14, -1, { "##.", ".##", "", "" } },
+        { 6, 19, 0, { "#.", "#.", "##", "" } },
+        { 3, 6, 3, { ".##", "##.", "", "" } },
+        { 5, 16, 4, { "#..", "###", "", "" } },
         // The stack at the bottom of the well.
-        {0, 0, 12, {"####", "", "", ""}},
-        {1, 4, 11, {"##", "##", "", ""}},
-        {5, 6, 11, {"###", "..#", "", ""}},
-        {2, 10, 11, {"###", ".#.", "", ""}},
-        {3, 14, 11, {".##", "##.", "", ""}},
-    }};
+        { 0, 0, 12, { "####", "", "", "" } },
+        { 1, 4, 11, { "##", "##", "", "" } },
+        { 5, 6, 11, { "###", "..#", "", "" } },
+        { 2, 10, 11, { "###", ".#.", "", "" } },
+        { 3, 14, 11, { ".##", "##.", "", "" } },
+    } };
     for (const Piece& each : pieces)
         piece(image, each);
-    piece(image, {6, 17, 11, {"###", "#..", "", ""}});
-    piece(image, {4, 13, 12, {"#", "", "", ""}});
-    piece(image, {0, 20, 10, {"#", "#", "#", ""}});
-    piece(image, {2, 0, 13, {"###", "", "", ""}});
-    piece(image, {5, 3, 13, {"####", "", "", ""}});
-    piece(image, {1, 8, 13, {"##", "", "", ""}});
-    piece(image, {4, 10, 13, {"###", "", "", ""}});
-    piece(image, {6, 14, 13, {"####", "", "", ""}});
-    piece(image, {3, 18, 13, {"###", "", "", ""}});
+    piece(image, { 6, 17, 11, { "###", "#..", "", "" } });
+    piece(image, { 4, 13, 12, { "#", "", "", "" } });
+    piece(image, { 0, 20, 10, { "#", "#", "#", "" } });
+    piece(image, { 2, 0, 13, { "###", "", "", "" } });
+    piece(image, { 5, 3, 13, { "####", "", "", "" } });
+    piece(image, { 1, 8, 13, { "##", "", "", "" } });
+    piece(image, { 4, 10, 13, { "###", "", "", "" } });
+    piece(image, { 6, 14, 13, { "####", "", "", "" } });
+    piece(image, { 3, 18, 13, { "###", "", "", "" } });
 
     // The name, each square a small raised block: gold at the top shading to red, black-edged,
     // with a shadow below and to the right.
@@ -138,7 +139,7 @@ QImage paintTumbrixTitle()
     // Three passes: the shadow, then every square's black rim, then every square's face, so
     // that squares of one letter join without a seam and only the letter's outer edge stays black.
     enum class Pass { Shadow, Rim, Face };
-    for (const Pass pass : {Pass::Shadow, Pass::Rim, Pass::Face}) {
+    for (const Pass pass : { Pass::Shadow, Pass::Rim, Pass::Face }) {
         int x0 = left;
         for (const Letter& letter : TitleLetters) {
             for (int row = 0; row < 7; ++row) {
@@ -162,9 +163,9 @@ QImage paintTumbrixTitle()
                                 if (face) {
                                     const int depth = row * Square + y;
                                     QRgb rgb = depth < 7 ? qRgb(255, 240, 80)
-                                        : depth < 14 ? qRgb(255, 200, 0)
-                                        : depth < 21 ? qRgb(255, 140, 0)
-                                                     : qRgb(230, 60, 0);
+                                        : depth < 14     ? qRgb(255, 200, 0)
+                                        : depth < 21     ? qRgb(255, 140, 0)
+                                                         : qRgb(230, 60, 0);
                                     image.setPixel(sx + x, sy + y, rgb);
                                 }
                                 break;

@@ -28,6 +28,6 @@ inline constexpr int GazeCount = 8;
 inline constexpr int FirstShownColumn = 8;
 inline constexpr int LastShownColumn = 55;
 inline constexpr int CellTop = 48;
-inline constexpr std::array<int, 2> CellLefts {52, 100};
+inline constexpr std::array<int, 2> CellLefts { 52, 100 };
 
 } // namespace glowerbox

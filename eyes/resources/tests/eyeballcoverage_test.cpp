@@ -15,22 +15,22 @@ namespace {
 std::set<std::tuple<int, int, int>> reachablePoses()
 {
     std::set<std::tuple<int, int, int>> poses;
-    for (const int centre : {75, 122}) {
+    for (const int centre : { 75, 122 }) {
         for (int step = 0; step < 7200; ++step) {
             const double angle = step * 2 * std::numbers::pi / 7200;
-            for (const double distance : {1.0, 2.0, 5.0, 30.0, 150.0, 2000.0, 100000.0}) {
+            for (const double distance : { 1.0, 2.0, 5.0, 30.0, 150.0, 2000.0, 100000.0 }) {
                 const int x = static_cast<int>(std::lround(centre + std::cos(angle) * distance));
                 const int y = static_cast<int>(std::lround(71 + std::sin(angle) * distance));
                 if (x == centre)
                     continue;
                 const EyePose pose = ComputeEyePose(x, y, centre);
-                poses.insert({pose.offsetX, pose.offsetY, pose.gaze});
+                poses.insert({ pose.offsetX, pose.offsetY, pose.gaze });
             }
         }
         for (int y = -1100; y <= 1100; ++y) {
-            for (const int x : {centre - 1, centre + 1, centre - 3000, centre + 3000}) {
+            for (const int x : { centre - 1, centre + 1, centre - 3000, centre + 3000 }) {
                 const EyePose pose = ComputeEyePose(x, y, centre);
-                poses.insert({pose.offsetX, pose.offsetY, pose.gaze});
+                poses.insert({ pose.offsetX, pose.offsetY, pose.gaze });
             }
         }
     }
@@ -53,7 +53,8 @@ TEST(EyeballCoverage, EyeballCoversEveryOpeningPixelOfEveryPose)
                 if (masks.pixel(gaze * FrameSize + x, y) != White)
                     continue;
                 const int cellX = x - FirstShownColumn;
-                const bool covered = cellX - offsetX >= 0 && cellX - offsetX < 48 && y - offsetY >= 0 && y - offsetY < 64;
+                const bool covered = cellX - offsetX >= 0 && cellX - offsetX < 48 && y - offsetY >= 0
+                    && y - offsetY < 64;
                 ASSERT_TRUE(covered) << "pose (" << offsetX << ", " << offsetY << ", gaze " << gaze
                                      << ") leaves frame pixel (" << x << ", " << y << ") uncovered";
             }
@@ -69,7 +70,8 @@ TEST(EyeballCoverage, LeftCellOpeningsEndBeforeTheRightEyeballsSpill)
     for (int gaze = 0; gaze < GazeCount; ++gaze) {
         for (int y = 0; y < FrameSize; ++y) {
             for (int x = FirstShownColumn + 38; x <= LastShownColumn; ++x)
-                ASSERT_EQ(masks.pixel(gaze * FrameSize + x, y), Black) << "gaze " << gaze << " at (" << x << ", " << y << ")";
+                ASSERT_EQ(masks.pixel(gaze * FrameSize + x, y), Black)
+                    << "gaze " << gaze << " at (" << x << ", " << y << ")";
         }
     }
 }
@@ -94,6 +96,6 @@ TEST(EyeballCoverage, EyeballIsYellowWithARedIrisInTheMiddle)
     }
     EXPECT_GT(irisRed, 30);
 }
-}
+} // namespace
 
 } // namespace glowerbox

@@ -61,20 +61,19 @@ TEST_F(EyeFramesTest, SideGazesLeaveRoomForTheShiftedEyeball)
 {
     // An eyeball shifted 10 to the right leaves frame columns 8..17 uncovered, shifted 10 to
     // the left it leaves 46..55.
-    for (const int gaze : {1, 2})
+    for (const int gaze : { 1, 2 })
         EXPECT_GE(openingBounds(m_masks, gaze).left(), 18) << "gaze " << gaze;
-    for (const int gaze : {5, 6})
+    for (const int gaze : { 5, 6 })
         EXPECT_LE(openingBounds(m_masks, gaze).right(), 45) << "gaze " << gaze;
 }
 
 TEST_F(EyeFramesTest, UpwardGazesOpenWideAndDownwardOnesNarrow)
 {
-    for (const int up : {0, 7}) {
-        for (const int down : {3, 4}) {
+    for (const int up : { 0, 7 }) {
+        for (const int down : { 3, 4 }) {
             EXPECT_LT(openingBounds(m_masks, up).top(), openingBounds(m_masks, down).top())
                 << "gaze " << up << " against " << down;
-            EXPECT_GT(openingArea(m_masks, up), openingArea(m_masks, down))
-                << "gaze " << up << " against " << down;
+            EXPECT_GT(openingArea(m_masks, up), openingArea(m_masks, down)) << "gaze " << up << " against " << down;
         }
     }
 }
@@ -83,7 +82,7 @@ TEST_F(EyeFramesTest, SideGazesTiltTowardTheirSide)
 {
     // Mirror pairs look the same way seen in a mirror: the opening's middle lies on its side.
     auto middle = [this](int gaze) { return openingBounds(m_masks, gaze).center().x(); };
-    for (const int right : {1, 2})
+    for (const int right : { 1, 2 })
         EXPECT_GT(middle(right), middle(7 - right)) << "gaze " << right << " against " << 7 - right;
 }
 
@@ -111,6 +110,6 @@ TEST_F(EyeFramesTest, SurroundIsTheFaceAndNotBlackAroundTheOpening)
         EXPECT_GT(green, 48 * 64 / 2) << "gaze " << gaze;
     }
 }
-}
+} // namespace
 
 } // namespace glowerbox

@@ -40,7 +40,7 @@ TEST_F(MonsterTest, PaintingReachesEveryOutline)
 {
     // Only a one-pixel dark rim may separate the painting from the edge of either shape: a
     // wider black margin would show as a black band round the window.
-    for (const QRegion* shape : {&m_head, &m_plate}) {
+    for (const QRegion* shape : { &m_head, &m_plate }) {
         for (int y = 0; y < m_monster.height(); ++y) {
             for (int x = 0; x < m_monster.width(); ++x) {
                 const QPoint point(x, y);
@@ -56,8 +56,8 @@ TEST_F(MonsterTest, PaintingReachesEveryOutline)
                         paintedNearby = shape->contains(near) && m_monster.pixel(near) != Black;
                     }
                 }
-                EXPECT_TRUE(paintedNearby) << "(" << x << ", " << y << ") of the "
-                                           << (shape == &m_head ? "head" : "plate") << " outline";
+                EXPECT_TRUE(paintedNearby)
+                    << "(" << x << ", " << y << ") of the " << (shape == &m_head ? "head" : "plate") << " outline";
             }
         }
     }
@@ -181,9 +181,10 @@ TEST_F(FaceAcrossCellsTest, BothCellsOfThePictureAreAlike)
     // One set of frames serves both eyes, so the picture's cells must agree pixel for pixel.
     for (int y = CellTop; y < CellTop + 64; ++y) {
         for (int x = 0; x < 48; ++x)
-            ASSERT_EQ(m_monster.pixel(CellLefts[0] + x, y), m_monster.pixel(CellLefts[1] + x, y)) << "(" << x << ", " << y << ")";
+            ASSERT_EQ(m_monster.pixel(CellLefts[0] + x, y), m_monster.pixel(CellLefts[1] + x, y))
+                << "(" << x << ", " << y << ")";
     }
 }
-}
+} // namespace
 
 } // namespace glowerbox

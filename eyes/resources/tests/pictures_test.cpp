@@ -25,9 +25,12 @@ struct PictureCase {
     bool transparent;
 };
 
-void PrintTo(const PictureCase& picture, std::ostream* out) { *out << picture.name; }
+void PrintTo(const PictureCase& picture, std::ostream* out)
+{
+    *out << picture.name;
+}
 
-class PictureTest : public testing::TestWithParam<PictureCase> {};
+class PictureTest : public testing::TestWithParam<PictureCase> { };
 
 TEST_P(PictureTest, HasItsSizeAndOnlyStandardColours)
 {
@@ -54,23 +57,20 @@ TEST_P(PictureTest, HasItsSizeAndOnlyStandardColours)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EyesPictures, PictureTest, testing::Values(
-    PictureCase {"monster.png", 192, 220, false},
-    PictureCase {"masks.png", 512, 64, false},
-    PictureCase {"surrounds.png", 512, 64, false},
-    PictureCase {"eyeball.png", 64, 64, false},
-    PictureCase {"closed.png", 64, 64, false},
-    PictureCase {"icon-eyes-32.png", 32, 32, true},
-    PictureCase {"icon-eyes-16.png", 16, 16, true},
-    PictureCase {"icon-floppy-32.png", 32, 32, true},
-    PictureCase {"icon-floppy-16.png", 16, 16, true},
-    PictureCase {"icon-cd-32.png", 32, 32, true},
-    PictureCase {"icon-cd-16.png", 16, 16, true}),
+INSTANTIATE_TEST_SUITE_P(
+    EyesPictures, PictureTest,
+    testing::Values(PictureCase { "monster.png", 192, 220, false }, PictureCase { "masks.png", 512, 64, false },
+                    PictureCase { "surrounds.png", 512, 64, false }, PictureCase { "eyeball.png", 64, 64, false },
+                    PictureCase { "closed.png", 64, 64, false }, PictureCase { "icon-eyes-32.png", 32, 32, true },
+                    PictureCase { "icon-eyes-16.png", 16, 16, true },
+                    PictureCase { "icon-floppy-32.png", 32, 32, true },
+                    PictureCase { "icon-floppy-16.png", 16, 16, true }, PictureCase { "icon-cd-32.png", 32, 32, true },
+                    PictureCase { "icon-cd-16.png", 16, 16, true }),
     [](const testing::TestParamInfo<PictureCase>& row) { return asTestName(row.param.name); });
 
 // A 16-pixel icon made by taking every other pixel of the 32 would look ragged; each size is
 // drawn on its own.
-class IconSizesTest : public testing::TestWithParam<const char*> {};
+class IconSizesTest : public testing::TestWithParam<const char*> { };
 
 TEST_P(IconSizesTest, SmallIconIsNotSampledFromTheLargeOne)
 {
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(EyesIcons, IconSizesTest, testing::Values("icon-eyes", 
 
 TEST(EyesIcon, ShowsRedEyeballsWithYellowHighlights)
 {
-    for (const char* name : {"icon-eyes-32.png", "icon-eyes-16.png"}) {
+    for (const char* name : { "icon-eyes-32.png", "icon-eyes-16.png" }) {
         const QImage icon = loadArt(QString::fromLatin1(name));
         int red = 0;
         int yellow = 0;
@@ -127,6 +127,6 @@ TEST(TumbrixTitle, Is197By126InAtMost256Colours)
     // A picture, not a flat fill.
     EXPECT_GE(colours.size(), 16);
 }
-}
+} // namespace
 
 } // namespace glowerbox

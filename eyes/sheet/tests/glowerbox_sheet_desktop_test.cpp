@@ -22,14 +22,15 @@ TEST_F(SheetWindow, ComesUpOverTheEyesAndIsModal)
 
     // Moved aside, the sheet leaves the monster in sight: a right click on it opens no menu.
     m_session.tool(QStringLiteral("xdotool"),
-                   {QStringLiteral("windowmove"), m_sheet, QStringLiteral("500"), QStringLiteral("400")});
+                   { QStringLiteral("windowmove"), m_sheet, QStringLiteral("500"), QStringLiteral("400") });
     ASSERT_TRUE(waitUntil([&] { return m_session.geometry(m_sheet).x() >= 500; }, 10s));
     m_session.movePointer(m_eyesPlace.x() + 95, m_eyesPlace.y() + 100);
     m_session.click(3);
     std::this_thread::sleep_for(1s);
-    const QStringList shown = m_session.tool(QStringLiteral("xdotool"),
-                                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                              QStringLiteral("--pid"), QString::number(m_program->processId())})
+    const QStringList shown = m_session
+                                  .tool(QStringLiteral("xdotool"),
+                                        { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--pid"), QString::number(m_program->processId()) })
                                   .output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(shown.size(), 2) << "the eyes opened their menu under the sheet";
 
@@ -48,6 +49,6 @@ TEST_F(SheetWindow, ComesUpOverTheEyesAndIsModal)
     EXPECT_EQ(m_program->state(), QProcess::Running);
 }
 
-}
+} // namespace
 
 } // namespace glowerbox

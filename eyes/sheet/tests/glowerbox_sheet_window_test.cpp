@@ -32,12 +32,9 @@ TEST_F(SheetWindow, OpensFromTheMenuWalksThePagesAndWritesTheOrderForm)
     const QByteArray form = QByteArray::fromStdString(BuildOrderForm());
     EXPECT_TRUE(waitUntil([&] { return readAll(order) == form; }, 10s))
         << "order.txt was not written into the program's working directory";
-    const QString expectedUrl = QUrl::fromLocalFile(QDir(m_workingDirectory.path())
-                                                        .canonicalPath()
-                                                    + QStringLiteral("/order.txt"))
-                                    .toString();
-    EXPECT_TRUE(waitUntil([&] { return readAll(m_record).trimmed() == expectedUrl.toUtf8(); },
-                          10s))
+    const QString expectedUrl =
+        QUrl::fromLocalFile(QDir(m_workingDirectory.path()).canonicalPath() + QStringLiteral("/order.txt")).toString();
+    EXPECT_TRUE(waitUntil([&] { return readAll(m_record).trimmed() == expectedUrl.toUtf8(); }, 10s))
         << "the desktop was asked to open: " << readAll(m_record).toStdString();
 
     pages.push_back(nextPage(sheet, pages.back()));
@@ -53,7 +50,7 @@ TEST_F(SheetWindow, OpensFromTheMenuWalksThePagesAndWritesTheOrderForm)
     // Escape cancels the sheet; the eyes stay.
     m_session.key(QStringLiteral("Escape"));
     EXPECT_TRUE(waitUntil([&] { return sheetWindow(eyes).isEmpty(); }, 10s));
-    EXPECT_EQ(m_session.findWindows(Caption), QStringList {eyes});
+    EXPECT_EQ(m_session.findWindows(Caption), QStringList { eyes });
     EXPECT_EQ(program->state(), QProcess::Running);
 }
 
@@ -63,8 +60,7 @@ TEST_F(SheetWindow, EyesKeepFollowingThePointerWhileTheSheetIsOpen)
 {
     ASSERT_NO_FATAL_FAILURE(openSheetFromTheMenu());
     m_session.tool(QStringLiteral("xdotool"),
-                   {QStringLiteral("windowmove"), m_sheet, QStringLiteral("500"),
-                    QStringLiteral("400")});
+                   { QStringLiteral("windowmove"), m_sheet, QStringLiteral("500"), QStringLiteral("400") });
     ASSERT_TRUE(waitUntil([&] { return m_session.geometry(m_sheet).x() >= 500; }, 10s));
 
     const QRect eyeStrip(m_eyesPlace.x() + 52, m_eyesPlace.y() + 48, 96, 64);
@@ -80,6 +76,6 @@ TEST_F(SheetWindow, EyesKeepFollowingThePointerWhileTheSheetIsOpen)
     EXPECT_FALSE(sheetWindow(m_eyes).isEmpty()) << "the sheet closed on its own";
 }
 
-}
+} // namespace
 
 } // namespace glowerbox

@@ -42,7 +42,7 @@ public:
     };
     void showMessage(QWidget* owner, const QString& text, const QString& caption) override
     {
-        shown.append({owner, text, caption});
+        shown.append({ owner, text, caption });
     }
     QList<Shown> shown;
 };
@@ -74,7 +74,7 @@ QString labelText(QWidget* page, int id)
     return label ? label->text() : QStringLiteral("<no label %1>").arg(id);
 }
 
-}
+} // namespace
 
 class InfoSheetTest : public QObject {
     Q_OBJECT
@@ -102,7 +102,7 @@ private slots:
 
 private:
     std::unique_ptr<InfoSheet> makeSheet();
-    void press(QWidget* page, Qt::MouseButton button = Qt::LeftButton, QPoint at = {5, 5});
+    void press(QWidget* page, Qt::MouseButton button = Qt::LeftButton, QPoint at = { 5, 5 });
 
     RecordingOpener m_opener;
     RecordingMessageBox m_messageBox;
@@ -125,8 +125,8 @@ void InfoSheetTest::cleanup()
 
 std::unique_ptr<InfoSheet> InfoSheetTest::makeSheet()
 {
-    auto sheet = std::make_unique<InfoSheet>(
-        nullptr, SheetServices {[this] { ++m_redraws; }, m_opener, m_messageBox});
+    auto sheet = std::make_unique<InfoSheet>(nullptr,
+                                             SheetServices { [this] { ++m_redraws; }, m_opener, m_messageBox });
     sheet->show();
     if (!QTest::qWaitForWindowExposed(sheet.get()))
         qWarning("the sheet was not exposed");
@@ -143,9 +143,8 @@ void InfoSheetTest::captionTabsAndButtons()
 {
     auto sheet = makeSheet();
     QCOMPARE(sheet->windowTitle(), QStringLiteral("Glowerkin '95"));
-    const QStringList expected {QStringLiteral(" About this program "),
-                                QStringLiteral(" Distribution "),
-                                QStringLiteral(" Personalize Me !! "), QStringLiteral(" Tumbrix ")};
+    const QStringList expected { QStringLiteral(" About this program "), QStringLiteral(" Distribution "),
+                                 QStringLiteral(" Personalize Me !! "), QStringLiteral(" Tumbrix ") };
     QTabWidget* tabs = sheet->tabs();
     QCOMPARE(tabs->count(), expected.size());
     for (int index = 0; index < tabs->count(); ++index)
@@ -178,8 +177,8 @@ void InfoSheetTest::opensOnTheFirstPageEveryTime()
         QTimer::singleShot(0, inspectAndCancel);
         OpenInfoSheet(&owner, [this] { ++m_redraws; });
     }
-    QCOMPARE(openedOn, (QList<int> {0, 0}));
-    QCOMPARE(wasModal, (QList<bool> {true, true}));
+    QCOMPARE(openedOn, (QList<int> { 0, 0 }));
+    QCOMPARE(wasModal, (QList<bool> { true, true }));
     // Two pages made each time, both reset on cancel.
     QCOMPARE(m_redraws, 4);
 }
@@ -208,14 +207,11 @@ void InfoSheetTest::aboutPageTexts()
     auto sheet = makeSheet();
     QWidget* about = sheet->page(SheetPage::About);
     QCOMPARE(labelText(about, 1002), QStringLiteral("Glowerkin '95"));
-    QCOMPARE(labelText(about, ControlId::AboutNotice),
-             QString::fromLatin1(Unscramble(AboutNoticeText.data()).c_str()));
+    QCOMPARE(labelText(about, ControlId::AboutNotice), QString::fromLatin1(Unscramble(AboutNoticeText.data()).c_str()));
     QCOMPARE(labelText(about, ControlId::AboutClick), QStringLiteral(" "));
-    QVERIFY(labelText(about, 1003).startsWith(
-        QStringLiteral("If you enjoyed this program, send me an e-mail at ")));
+    QVERIFY(labelText(about, 1003).startsWith(QStringLiteral("If you enjoyed this program, send me an e-mail at ")));
     QVERIFY(labelText(about, 1003).contains(QStringLiteral("  or  ")));
-    QVERIFY(labelText(about, 1004).startsWith(
-        QStringLiteral("For more cool stuff, visit my World-Wide-Web site at ")));
+    QVERIFY(labelText(about, 1004).startsWith(QStringLiteral("For more cool stuff, visit my World-Wide-Web site at ")));
 }
 
 void InfoSheetTest::pressesRevealTheHiddenLineOnTheFifth_data()
@@ -246,14 +242,14 @@ void InfoSheetTest::pressesRevealTheHiddenLineOnTheFifth()
     auto sheet = makeSheet();
     auto* about = static_cast<AboutPage*>(sheet->page(SheetPage::About));
     const QString hidden = QString::fromLatin1(Unscramble(AboutClickText.data()).c_str());
-    const QList<int> texts {1002, ControlId::AboutNotice, 1003, 1004, 1007, 1008};
+    const QList<int> texts { 1002, ControlId::AboutNotice, 1003, 1004, 1007, 1008 };
 
     for (int i = 0; i < otherPresses; ++i) {
         press(about, Qt::RightButton);
         press(about, Qt::MiddleButton);
     }
     for (int i = 0; i < doubleClicks; ++i)
-        QTest::mouseDClick(about, Qt::LeftButton, {}, {5, 5});
+        QTest::mouseDClick(about, Qt::LeftButton, {}, { 5, 5 });
     for (int i = 0; i < leftPresses; ++i) {
         if (onTexts) {
             QWidget* control = about->control(texts[i % texts.size()]);
@@ -320,14 +316,12 @@ void InfoSheetTest::closingRedrawsOncePerMadePage_data()
 
     const auto cancel = static_cast<int>(Closing::CancelButton);
     QTest::newRow("cancel at once") << QList<int> {} << cancel << 1;
-    QTest::newRow("cancel after every tab") << QList<int> {1, 2, 3} << cancel << 4;
-    QTest::newRow("cancel after revisits") << QList<int> {2, 0, 2, 0} << cancel << 2;
-    QTest::newRow("escape after two tabs")
-        << QList<int> {1, 3} << static_cast<int>(Closing::EscapeKey) << 3;
+    QTest::newRow("cancel after every tab") << QList<int> { 1, 2, 3 } << cancel << 4;
+    QTest::newRow("cancel after revisits") << QList<int> { 2, 0, 2, 0 } << cancel << 2;
+    QTest::newRow("escape after two tabs") << QList<int> { 1, 3 } << static_cast<int>(Closing::EscapeKey) << 3;
     QTest::newRow("close box at once") << QList<int> {} << static_cast<int>(Closing::CloseBox) << 1;
     QTest::newRow("ok at once") << QList<int> {} << static_cast<int>(Closing::OkButton) << 0;
-    QTest::newRow("ok after every tab")
-        << QList<int> {1, 2, 3} << static_cast<int>(Closing::OkButton) << 0;
+    QTest::newRow("ok after every tab") << QList<int> { 1, 2, 3 } << static_cast<int>(Closing::OkButton) << 0;
 }
 
 void InfoSheetTest::closingRedrawsOncePerMadePage()
@@ -367,10 +361,9 @@ void InfoSheetTest::textBoxesCanBeReadButNotEdited_data()
     QTest::addColumn<int>("boxId");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("personalize") << 2 << static_cast<int>(SheetPage::Personalize)
-                                 << ControlId::PersonalizeText << storedText(4, 3);
-    QTest::newRow("tumbrix") << 3 << static_cast<int>(SheetPage::Tumbrix) << ControlId::TumbrixText
-                             << storedText(1, 2);
+    QTest::newRow("personalize") << 2 << static_cast<int>(SheetPage::Personalize) << ControlId::PersonalizeText
+                                 << storedText(4, 3);
+    QTest::newRow("tumbrix") << 3 << static_cast<int>(SheetPage::Tumbrix) << ControlId::TumbrixText << storedText(1, 2);
 }
 
 void InfoSheetTest::textBoxesCanBeReadButNotEdited()
@@ -416,10 +409,10 @@ void InfoSheetTest::controlsSitAtTheirTemplatePlaces()
         SheetPage page;
         SheetTemplate layout;
     };
-    for (const Place place : {Place {SheetPage::About, SheetTemplate::About},
-                              Place {SheetPage::Distribution, SheetTemplate::Distribution},
-                              Place {SheetPage::Personalize, SheetTemplate::Personalize},
-                              Place {SheetPage::Tumbrix, SheetTemplate::Tumbrix}}) {
+    for (const Place place : { Place { SheetPage::About, SheetTemplate::About },
+                               Place { SheetPage::Distribution, SheetTemplate::Distribution },
+                               Place { SheetPage::Personalize, SheetTemplate::Personalize },
+                               Place { SheetPage::Tumbrix, SheetTemplate::Tumbrix } }) {
         QWidget* page = sheet->page(place.page);
         const DialogTemplate layout = LoadDialogTemplate(place.layout);
         QCOMPARE(page->size(), units.toPixels(layout.width, layout.height));
@@ -427,8 +420,7 @@ void InfoSheetTest::controlsSitAtTheirTemplatePlaces()
         QCOMPARE(controls.size(), static_cast<qsizetype>(layout.controls.size()));
         for (std::size_t i = 0; i < layout.controls.size(); ++i) {
             const DialogControl& control = layout.controls[i];
-            const QRect expected =
-                units.toPixels(control.x, control.y, control.width, control.height);
+            const QRect expected = units.toPixels(control.x, control.y, control.width, control.height);
             QWidget* widget = controls[static_cast<qsizetype>(i)];
             QCOMPARE(widget->pos(), expected.topLeft());
             switch (control.kind) {
@@ -439,8 +431,7 @@ void InfoSheetTest::controlsSitAtTheirTemplatePlaces()
             }
             case ControlKind::SunkenPicture: {
                 auto* label = qobject_cast<QLabel*>(widget);
-                const QSize bitmap = control.image == ImageId::Monster ? QSize(192, 220)
-                                                                       : QSize(197, 126);
+                const QSize bitmap = control.image == ImageId::Monster ? QSize(192, 220) : QSize(197, 126);
                 QCOMPARE(label->pixmap().size(), bitmap);
                 QCOMPARE(label->frameShadow(), QFrame::Sunken);
                 QCOMPARE(label->size(), bitmap + QSize(2, 2));
@@ -456,8 +447,7 @@ void InfoSheetTest::controlsSitAtTheirTemplatePlaces()
                 QVERIFY(widget->height() >= label->heightForWidth(widget->width()));
                 for (QWidget* other : controls) {
                     if (other != widget)
-                        QVERIFY2(!widget->geometry().intersects(other->geometry()),
-                                 qPrintable(label->text()));
+                        QVERIFY2(!widget->geometry().intersects(other->geometry()), qPrintable(label->text()));
                 }
                 break;
             }
@@ -489,7 +479,7 @@ void InfoSheetTest::orderFormButtonWritesAndOpens()
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), QByteArray::fromStdString(BuildOrderForm()));
     written.close();
-    QCOMPARE(m_opener.urls, (QList<QUrl> {QUrl::fromLocalFile(path)}));
+    QCOMPARE(m_opener.urls, (QList<QUrl> { QUrl::fromLocalFile(path) }));
     QVERIFY(m_opener.urls.first().isLocalFile());
     QVERIFY(QDir::isAbsolutePath(m_opener.urls.first().toLocalFile()));
     QVERIFY(m_messageBox.shown.isEmpty());
@@ -517,11 +507,9 @@ void InfoSheetTest::orderFormButtonKeepsAnExistingEntry()
     auto sheet = makeSheet();
     sheet->tabs()->setCurrentIndex(2);
     auto* page = static_cast<TemplatePage*>(sheet->page(SheetPage::Personalize));
-    QTest::mouseClick(qobject_cast<QPushButton*>(page->control(ControlId::ViewOrderForm)),
-                      Qt::LeftButton);
+    QTest::mouseClick(qobject_cast<QPushButton*>(page->control(ControlId::ViewOrderForm)), Qt::LeftButton);
     QVERIFY(!QFile::exists(QDir(folder.path()).filePath(QStringLiteral("nowhere"))));
-    QCOMPARE(m_opener.urls,
-             (QList<QUrl> {QUrl::fromLocalFile(QDir(folder.path()).filePath("order.txt"))}));
+    QCOMPARE(m_opener.urls, (QList<QUrl> { QUrl::fromLocalFile(QDir(folder.path()).filePath("order.txt")) }));
     QVERIFY(m_messageBox.shown.isEmpty());
 }
 
@@ -538,12 +526,10 @@ void InfoSheetTest::orderFormButtonReportsAFailedCreate()
     auto sheet = makeSheet();
     sheet->tabs()->setCurrentIndex(2);
     auto* page = static_cast<TemplatePage*>(sheet->page(SheetPage::Personalize));
-    QTest::mouseClick(qobject_cast<QPushButton*>(page->control(ControlId::ViewOrderForm)),
-                      Qt::LeftButton);
+    QTest::mouseClick(qobject_cast<QPushButton*>(page->control(ControlId::ViewOrderForm)), Qt::LeftButton);
 
     QCOMPARE(m_messageBox.shown.size(), 1);
-    QCOMPARE(m_messageBox.shown.first().text,
-             QStringLiteral("Error !!! Could not display the Order Form !!!"));
+    QCOMPARE(m_messageBox.shown.first().text, QStringLiteral("Error !!! Could not display the Order Form !!!"));
     QCOMPARE(m_messageBox.shown.first().caption, QStringLiteral("Glowerkin '95"));
     QCOMPARE(m_messageBox.shown.first().owner, page);
     QVERIFY(m_opener.urls.isEmpty());

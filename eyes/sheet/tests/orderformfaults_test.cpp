@@ -2,13 +2,13 @@
 // not write, an entry that appears between the check and the create, links and a folder in
 // the way. Whatever happens, nothing that was there is changed, no half-written form stays,
 // and the user sees either the form or the error box.
-#include "filecontent.h"
-#include "scratchfilesystem.h"
 #include "desktopopener.h"
+#include "filecontent.h"
 #include "messageboxshower.h"
 #include "orderform.h"
 #include "orderformfile.h"
 #include "ordinaryuser.h"
+#include "scratchfilesystem.h"
 #include "sheetservices.h"
 #include "showorderform.h"
 
@@ -48,7 +48,7 @@ namespace {
 // another program could make the entry before the writer creates its own.
 std::function<void()> afterOrderFormFoundAbsent;
 
-}
+} // namespace
 
 // The writer looks for the entry with lstat; this stand-in lets a test act in the gap.
 extern "C" int lstat(const char* path, struct stat* status) noexcept
@@ -83,7 +83,7 @@ const QString errorBox = QStringLiteral("Glowerkin '95: Error !!! Could not disp
 
 bool entryExists(const QString& path)
 {
-    struct stat status {};
+    struct stat status { };
     return ::fstatat(AT_FDCWD, QFile::encodeName(path).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
@@ -123,7 +123,7 @@ protected:
     const QByteArray m_form = QByteArray::fromStdString(BuildOrderForm());
 };
 
-}
+} // namespace
 
 TEST_F(OrderFormFaults, FreshFolderGetsTheWholeFormAndOpensIt)
 {
@@ -136,7 +136,7 @@ TEST_F(OrderFormFaults, FreshFolderGetsTheWholeFormAndOpensIt)
 // Another program makes order.txt in the moment between our look and our create.
 enum class Intruder { File, LinkToFile, DanglingLink, Folder };
 
-class OrderFormRace : public OrderFormFaults, public testing::WithParamInterface<Intruder> {};
+class OrderFormRace : public OrderFormFaults, public testing::WithParamInterface<Intruder> { };
 
 TEST_P(OrderFormRace, EntryMadeBetweenCheckAndCreateIsKeptAndOpened)
 {
@@ -334,9 +334,10 @@ bool renameWithoutReplacingUnsupported = false;
 bool hardLinksUnsupported = false;
 int hardLinksMade = 0;
 
-}
+} // namespace
 
-extern "C" int renameat2(int oldFolder, const char* oldPath, int newFolder, const char* newPath, unsigned flags) noexcept
+extern "C" int renameat2(int oldFolder, const char* oldPath, int newFolder, const char* newPath,
+                         unsigned flags) noexcept
 {
     if (renameWithoutReplacingUnsupported && (flags & RENAME_NOREPLACE)) {
         errno = EINVAL;
@@ -385,7 +386,7 @@ protected:
     }
 };
 
-}
+} // namespace
 
 // On every file system, whichever way the form gets its name: the whole form, nothing left
 // beside it, and an entry that appears meanwhile is kept.
@@ -406,11 +407,11 @@ TEST_P(OrderFormPlacing, WritesTheWholeFormAndNeverReplacesAnEntry)
     EXPECT_EQ(QDir(m_directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "order.txt" });
 }
 
-INSTANTIATE_TEST_SUITE_P(FileSystems, OrderFormPlacing, testing::Values(
-    PlacingRow { "RenameWithoutReplacing", false, false },
-    PlacingRow { "HardLinkOnly", true, false },
-    PlacingRow { "NeitherWay", true, true }),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(FileSystems, OrderFormPlacing,
+                         testing::Values(PlacingRow { "RenameWithoutReplacing", false, false },
+                                         PlacingRow { "HardLinkOnly", true, false },
+                                         PlacingRow { "NeitherWay", true, true }),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 namespace {
 
@@ -420,7 +421,7 @@ bool isLeftoverPart(const QString& name)
     return name.startsWith(QStringLiteral("order.txt.")) && name.endsWith(QStringLiteral(".part"));
 }
 
-}
+} // namespace
 
 // A copy killed in the middle of the write, by a file-size limit (SIGXFSZ) or by SIGKILL: no
 // half-written or empty order.txt, which every later press would open and never repair. As
@@ -526,7 +527,7 @@ QByteArray pathBytesOf(const QUrl& url)
 struct FolderNameRow {
     const char* name;
     QByteArray folder; // one level below the test's folder
-    int repeat;        // that many levels, to pass PATH_MAX
+    int repeat; // that many levels, to pass PATH_MAX
 };
 
 void PrintTo(const FolderNameRow& row, std::ostream* out)
@@ -534,9 +535,9 @@ void PrintTo(const FolderNameRow& row, std::ostream* out)
     *out << row.name;
 }
 
-class OrderFormUrl : public OrderFormFaults, public testing::WithParamInterface<FolderNameRow> {};
+class OrderFormUrl : public OrderFormFaults, public testing::WithParamInterface<FolderNameRow> { };
 
-}
+} // namespace
 
 // The desktop opener is handed a URL that names the file written, whatever the folder is
 // called: "file:///order.txt" came out for a working folder longer than PATH_MAX, and a name
@@ -557,7 +558,7 @@ TEST_P(OrderFormUrl, NamesTheFileThatWasWritten)
     RecordingOpener opener;
     RecordingMessageBox messageBox;
     ShowOrderForm(nullptr, SheetServices { [] {}, opener, messageBox });
-    struct stat written {};
+    struct stat written { };
     const bool wasWritten = ::stat("order.txt", &written) == 0;
     QDir::setCurrent(previous);
 
@@ -571,19 +572,19 @@ TEST_P(OrderFormUrl, NamesTheFileThatWasWritten)
     // What the desktop's opener receives, decoded as xdg-open does, is that very file.
     EXPECT_EQ(pathBytesOf(QUrl::fromEncoded(url.toEncoded())), expected);
     if (expected.size() < PATH_MAX) {
-        struct stat named {};
+        struct stat named { };
         ASSERT_EQ(::stat(expected.constData(), &named), 0);
         EXPECT_EQ(named.st_ino, written.st_ino);
     }
     removeTree(AT_FDCWD, (top + '/' + row.folder).constData());
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, OrderFormUrl, testing::Values(
-    FolderNameRow { "Plain", "orders", 1 },
-    FolderNameRow { "Utf8", "caf\xc3\xa9", 1 },
-    FolderNameRow { "Latin1", "caf\xe9", 1 },
-    FolderNameRow { "UrlCharacters", "100% sure #1 ?a=b&c", 1 },
-    FolderNameRow { "LongerThanPathMax", QByteArray(200, 'd'), 25 }),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Folders, OrderFormUrl,
+                         testing::Values(FolderNameRow { "Plain", "orders", 1 },
+                                         FolderNameRow { "Utf8", "caf\xc3\xa9", 1 },
+                                         FolderNameRow { "Latin1", "caf\xe9", 1 },
+                                         FolderNameRow { "UrlCharacters", "100% sure #1 ?a=b&c", 1 },
+                                         FolderNameRow { "LongerThanPathMax", QByteArray(200, 'd'), 25 }),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace glowerbox

@@ -29,7 +29,7 @@ QByteArray readAll(const QString& path)
 
 bool entryExists(const QString& path)
 {
-    struct stat status {};
+    struct stat status { };
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
@@ -72,8 +72,7 @@ TEST_F(OrderFormFile, SecondPressKeepsTheUsersEdits)
 
 enum class ExistingEntry { Folder, LinkToFile, DanglingLink, LinkToFolder };
 
-class OrderFormFileExisting : public OrderFormFile,
-                              public testing::WithParamInterface<ExistingEntry> {};
+class OrderFormFileExisting : public OrderFormFile, public testing::WithParamInterface<ExistingEntry> { };
 
 TEST_P(OrderFormFileExisting, IsLeftAloneAndNeverFollowed)
 {
@@ -122,8 +121,8 @@ TEST_P(OrderFormFileExisting, IsLeftAloneAndNeverFollowed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, OrderFormFileExisting,
-                         testing::Values(ExistingEntry::Folder, ExistingEntry::LinkToFile,
-                                         ExistingEntry::DanglingLink, ExistingEntry::LinkToFolder),
+                         testing::Values(ExistingEntry::Folder, ExistingEntry::LinkToFile, ExistingEntry::DanglingLink,
+                                         ExistingEntry::LinkToFolder),
                          [](const testing::TestParamInfo<ExistingEntry>& row) {
                              switch (row.param) {
                              case ExistingEntry::Folder:
@@ -147,7 +146,7 @@ TEST_F(OrderFormFile, UncreatableFileFails)
     ASSERT_TRUE(QDir(m_directory.path()).mkdir(QStringLiteral("removed")));
     ASSERT_TRUE(QDir(m_directory.path()).rmdir(QStringLiteral("removed")));
 
-    for (const QString& folder : {QStringLiteral("plain"), QStringLiteral("removed")}) {
+    for (const QString& folder : { QStringLiteral("plain"), QStringLiteral("removed") }) {
         SCOPED_TRACE(folder.toStdString());
         const QString path = pathOf(folder + QStringLiteral("/order.txt"));
         EXPECT_EQ(WriteOrderFormIfAbsent(path, m_form), OrderFormFileResult::CreateFailed);
@@ -161,13 +160,11 @@ TEST_F(OrderFormFile, ReadOnlyDirectoryFails)
 {
     const QString folder = pathOf(QStringLiteral("readonly"));
     ASSERT_TRUE(QDir(m_directory.path()).mkdir(QStringLiteral("readonly")));
-    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner
-                                                  | QFileDevice::ReadOther | QFileDevice::ExeOther
-                                                  | QFileDevice::ReadGroup
-                                                  | QFileDevice::ExeGroup));
-    ASSERT_TRUE(QFile::setPermissions(m_directory.path(),
-                                      QFile::permissions(m_directory.path())
-                                          | QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(folder,
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+    ASSERT_TRUE(
+        QFile::setPermissions(m_directory.path(), QFile::permissions(m_directory.path()) | QFileDevice::ExeOther));
     const QString path = folder + QStringLiteral("/order.txt");
 
     if (::geteuid() != 0) {
@@ -187,7 +184,7 @@ TEST_F(OrderFormFile, ReadOnlyDirectoryFails)
         if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
             ::_exit(NotDropped);
         // The folder must be reachable, or this would prove something else.
-        struct stat status {};
+        struct stat status { };
         if (::stat(QFile::encodeName(folder).constData(), &status) != 0)
             ::_exit(Unreachable);
         ::_exit(static_cast<int>(WriteOrderFormIfAbsent(path, m_form)));
@@ -227,8 +224,7 @@ private:
     bool m_active = false;
 };
 
-class OrderFormFileWriteFailure : public OrderFormFile,
-                                  public testing::WithParamInterface<rlim_t> {};
+class OrderFormFileWriteFailure : public OrderFormFile, public testing::WithParamInterface<rlim_t> { };
 
 TEST_P(OrderFormFileWriteFailure, LeavesNoFileBehind)
 {
@@ -249,10 +245,9 @@ TEST_P(OrderFormFileWriteFailure, LeavesNoFileBehind)
 // 0: the write fails outright; 100: it stops short after the first 100 bytes.
 INSTANTIATE_TEST_SUITE_P(Limits, OrderFormFileWriteFailure, testing::Values(0, 100),
                          [](const testing::TestParamInfo<rlim_t>& row) {
-                             return row.param == 0 ? std::string("NothingWritten")
-                                                    : std::string("ShortWrite");
+                             return row.param == 0 ? std::string("NothingWritten") : std::string("ShortWrite");
                          });
 
-}
+} // namespace
 
 } // namespace glowerbox

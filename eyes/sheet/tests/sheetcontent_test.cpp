@@ -36,8 +36,7 @@ std::vector<std::string> splitLines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos;
-         at = text.find("\r\n", start)) {
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", start)) {
         lines.push_back(text.substr(start, at - start));
         start = at + 2;
     }
@@ -94,13 +93,11 @@ std::vector<std::string> expectedOrderFormLines()
         "",
         runOf(' ', 4) + runOf('_', 59),
         "",
-        runOf(' ', 4) + "City:" + runOf('_', 17) + "Country:" + runOf('_', 12) + "Zip:"
-            + runOf('_', 13),
+        runOf(' ', 4) + "City:" + runOf('_', 17) + "Country:" + runOf('_', 12) + "Zip:" + runOf('_', 13),
         "",
         runOf(' ', 4) + "Disk Size Preference: [ ] 3.5\"" + runOf(' ', 2) + "[ ] 5.25\"",
         "",
-        "Payment method: [ ]Check [ ]Money Order" + runOf(' ', 3) + "Total Amount:"
-            + runOf('_', 8),
+        "Payment method: [ ]Check [ ]Money Order" + runOf(' ', 3) + "Total Amount:" + runOf('_', 8),
         "",
         "Make check payable to: " + payee + ". Mail order to:",
         "",
@@ -112,14 +109,14 @@ std::vector<std::string> expectedOrderFormLines()
 
 std::string payeeBlock()
 {
-    return std::string(BuildSettings::PayeeName) + ",\r\n" + BuildSettings::PayeeAddressLine1
-        + ",\r\n" + BuildSettings::PayeeAddressLine2 + ".";
+    return std::string(BuildSettings::PayeeName) + ",\r\n" + BuildSettings::PayeeAddressLine1 + ",\r\n"
+        + BuildSettings::PayeeAddressLine2 + ".";
 }
 
 bool holdsPayeeText(const std::string& line)
 {
-    for (const char* text : {BuildSettings::PayeeName, BuildSettings::PayeeAddressLine1,
-                             BuildSettings::PayeeAddressLine2}) {
+    for (const char* text :
+         { BuildSettings::PayeeName, BuildSettings::PayeeAddressLine1, BuildSettings::PayeeAddressLine2 }) {
         if (line.find(text) != std::string::npos)
             return true;
     }
@@ -156,8 +153,7 @@ TEST(OrderForm, KeepsTheShapeOfAPrintableForm)
     }
     // Ends with the same payee block the Personalize page shows.
     EXPECT_TRUE(form.ends_with("\r\n\r\n" + payeeBlock()));
-    EXPECT_NE(std::string(LoadEyesString(3)).find("\r\n\r\n" + payeeBlock() + "\r\n\r\n"),
-              std::string::npos);
+    EXPECT_NE(std::string(LoadEyesString(3)).find("\r\n\r\n" + payeeBlock() + "\r\n\r\n"), std::string::npos);
 }
 
 TEST(OrderForm, IsStringsFiveToEightInOrder)
@@ -169,8 +165,7 @@ TEST(OrderForm, IsStringsFiveToEightInOrder)
     EXPECT_TRUE(LoadEyesString(5).ends_with("\r\n\r\n"));
     EXPECT_TRUE(LoadEyesString(6).ends_with("\r\n\r\n"));
     EXPECT_TRUE(LoadEyesString(7).ends_with("\r\n") && !LoadEyesString(7).ends_with("\r\n\r\n"));
-    EXPECT_TRUE(LoadEyesString(8).starts_with("\r\n")
-                && !LoadEyesString(8).starts_with("\r\n\r\n"));
+    EXPECT_TRUE(LoadEyesString(8).starts_with("\r\n") && !LoadEyesString(8).starts_with("\r\n\r\n"));
 }
 
 TEST(StringTable, EveryTextBreaksLinesWithCrLfAndFitsItsLoadBuffer)
@@ -247,8 +242,7 @@ TEST(StringTable, GameTextsHaveTheirLengthsAndShape)
         if (std::regex_search(lines[i], match, address)) {
             ++addresses;
             const std::string host = match[2];
-            EXPECT_TRUE(host.ends_with("example.com") || host.ends_with("example.net")
-                        || host.ends_with("example.org"))
+            EXPECT_TRUE(host.ends_with("example.com") || host.ends_with("example.net") || host.ends_with("example.org"))
                 << host;
         }
     }
@@ -261,7 +255,7 @@ struct UnscrambleCase {
     std::string plain;
 };
 
-class Unscrambling : public testing::TestWithParam<UnscrambleCase> {};
+class Unscrambling : public testing::TestWithParam<UnscrambleCase> { };
 
 TEST_P(Unscrambling, LowersEachByteUpToTheEnd)
 {
@@ -269,18 +263,16 @@ TEST_P(Unscrambling, LowersEachByteUpToTheEnd)
     EXPECT_EQ(Unscramble(example.stored.c_str()), example.plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Unscrambling,
-    testing::Values(UnscrambleCase {"word", "Ifmmp", "Hello"},
-                    UnscrambleCase {"empty", "", ""},
-                    UnscrambleCase {"blank", "!", " "},
-                    UnscrambleCase {"byte one ends the text", "I\x01j", "H"},
-                    UnscrambleCase {"byte one first", "\x01IJ", ""}),
-    [](const testing::TestParamInfo<UnscrambleCase>& row) {
-        std::string name = row.param.name;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, Unscrambling,
+                         testing::Values(UnscrambleCase { "word", "Ifmmp", "Hello" },
+                                         UnscrambleCase { "empty", "", "" }, UnscrambleCase { "blank", "!", " " },
+                                         UnscrambleCase { "byte one ends the text", "I\x01j", "H" },
+                                         UnscrambleCase { "byte one first", "\x01IJ", "" }),
+                         [](const testing::TestParamInfo<UnscrambleCase>& row) {
+                             std::string name = row.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 TEST(AboutTexts, AreStoredRaisedByOneWithAZeroByte)
 {
@@ -288,16 +280,15 @@ TEST(AboutTexts, AreStoredRaisedByOneWithAZeroByte)
         const char* bytes;
         std::size_t size;
     };
-    for (const Stored stored : {Stored {AboutNoticeText.data(), AboutNoticeText.size()},
-                                Stored {AboutClickText.data(), AboutClickText.size()}}) {
+    for (const Stored stored : { Stored { AboutNoticeText.data(), AboutNoticeText.size() },
+                                 Stored { AboutClickText.data(), AboutClickText.size() } }) {
         const std::string plain = Unscramble(stored.bytes);
         EXPECT_EQ(plain.size() + 1, stored.size);
         EXPECT_EQ(stored.bytes[stored.size - 1], '\0');
         for (std::size_t i = 0; i < plain.size(); ++i)
             EXPECT_EQ(stored.bytes[i], plain[i] + 1) << "at " << i;
         // A readable line, not noise.
-        EXPECT_TRUE(std::all_of(plain.begin(), plain.end(),
-                                [](char c) { return c >= ' ' && c <= '~'; }));
+        EXPECT_TRUE(std::all_of(plain.begin(), plain.end(), [](char c) { return c >= ' ' && c <= '~'; }));
     }
     EXPECT_EQ(AboutNoticeText.size(), 54u);
     EXPECT_EQ(AboutClickText.size(), 22u);
@@ -308,12 +299,12 @@ TEST(AboutTexts, NeverStandInPlainFormInTheLibrary)
     std::ifstream file(EYES_SHEET_CONTENT_LIBRARY, std::ios::binary);
     ASSERT_TRUE(file) << EYES_SHEET_CONTENT_LIBRARY;
     const std::string library((std::istreambuf_iterator<char>(file)), {});
-    for (const char* stored : {AboutNoticeText.data(), AboutClickText.data()}) {
+    for (const char* stored : { AboutNoticeText.data(), AboutClickText.data() }) {
         EXPECT_EQ(library.find(Unscramble(stored)), std::string::npos);
         EXPECT_NE(library.find(stored), std::string::npos);
     }
 }
 
-}
+} // namespace
 
 } // namespace glowerbox

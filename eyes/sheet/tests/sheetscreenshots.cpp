@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
     SystemDesktopOpener opener;
     PlainMessageBox messageBox;
-    InfoSheet sheet(nullptr, SheetServices {{}, opener, messageBox});
+    InfoSheet sheet(nullptr, SheetServices { {}, opener, messageBox });
     sheet.show();
     for (int index = 0; index < sheet.tabs()->count(); ++index) {
         sheet.tabs()->setCurrentIndex(index);

@@ -34,8 +34,7 @@ inline bool writeRecordingOpener(const QString& folder, const QString& record)
         return false;
     script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n").arg(record).toUtf8());
     script.close();
-    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                           | QFileDevice::ExeOwner);
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 class SheetWindow : public testing::Test {
@@ -58,20 +57,19 @@ protected:
         return {};
     }
 
-    QImage sheetPicture(const QString& sheet) const
-    {
-        return m_session.screenshot().copy(m_session.geometry(sheet));
-    }
+    QImage sheetPicture(const QString& sheet) const { return m_session.screenshot().copy(m_session.geometry(sheet)); }
 
     // Ctrl+Tab to the next page, waiting until the sheet shows something else.
     QImage nextPage(const QString& sheet, const QImage& shown) const
     {
         m_session.key(QStringLiteral("ctrl+Tab"));
         QImage now;
-        waitUntil([&] {
-            now = sheetPicture(sheet);
-            return !now.isNull() && now != shown;
-        }, 10s);
+        waitUntil(
+            [&] {
+                now = sheetPicture(sheet);
+                return !now.isNull() && now != shown;
+            },
+            10s);
         return now;
     }
 
@@ -81,11 +79,9 @@ protected:
     {
         m_session.movePointer(200, 150);
         QProcessEnvironment environment;
-        environment.insert(QStringLiteral("PATH"), m_tools.filePath(QStringLiteral("bin"))
-                                                       + QLatin1Char(':')
-                                                       + qEnvironmentVariable("PATH"));
-        m_program = m_session.start(QStringLiteral(GLOWERBOX_PATH), {},
-                                    m_workingDirectory.path(), environment);
+        environment.insert(QStringLiteral("PATH"),
+                           m_tools.filePath(QStringLiteral("bin")) + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+        m_program = m_session.start(QStringLiteral(GLOWERBOX_PATH), {}, m_workingDirectory.path(), environment);
         m_eyes = m_session.waitForWindow(Caption, 30s);
         ASSERT_FALSE(m_eyes.isEmpty()) << "the eyes window did not appear";
         m_eyesPlace = m_session.geometry(m_eyes);

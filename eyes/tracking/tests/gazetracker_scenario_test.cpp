@@ -35,7 +35,10 @@ struct Checkpoint {
     std::int32_t lastTargetY;
 };
 
-void PrintTo(const Checkpoint& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Checkpoint& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class StillPointerTest : public testing::TestWithParam<Checkpoint> { };
 
@@ -66,14 +69,24 @@ constexpr TickOutcome AtPointer { Kind::OpenEyes, LeftAtPointer, RightAtPointer 
 constexpr TickOutcome NoDraw {};
 constexpr TickOutcome Closed { Kind::ClosedEyes, {}, {} };
 
-INSTANTIATE_TEST_SUITE_P(Ticks, StillPointerTest,
+INSTANTIATE_TEST_SUITE_P(
+    Ticks, StillPointerTest,
     testing::Values(
         // name, tick, outcome, still, hold, blink, sinceBlink, glanceAfter, blinkAfter, last target
         Checkpoint { "FirstTickIsAMoveFromTheOrigin", 1, AtPointer, 0, 0, 0, 1, 120, 122, 300, 200 },
         Checkpoint { "SecondTickRests", 2, AtPointer, 1, 0, 0, 2, 120, 122, 300, 200 },
         Checkpoint { "LastTickBeforeTheGlance", 120, AtPointer, 119, 0, 0, 120, 120, 122, 300, 200 },
-        Checkpoint { "GlanceFrom41And18467", 121,
-            { Kind::OpenEyes, { 9, 1, 2 }, { 9, 1, 2 } }, 0, 1, 0, 121, 120, 122, 500, 119 },
+        Checkpoint { "GlanceFrom41And18467",
+                     121,
+                     { Kind::OpenEyes, { 9, 1, 2 }, { 9, 1, 2 } },
+                     0,
+                     1,
+                     0,
+                     121,
+                     120,
+                     122,
+                     500,
+                     119 },
         Checkpoint { "FirstHoldTick", 122, NoDraw, 0, 2, 0, 121, 120, 122, 500, 119 },
         Checkpoint { "HoldReachesTwelve", 132, NoDraw, 0, 12, 0, 121, 120, 122, 500, 119 },
         Checkpoint { "HoldEndsAndDrawsGlanceAfterFrom6334", 133, NoDraw, 0, 0, 0, 121, 7, 122, 500, 119 },
@@ -83,8 +96,17 @@ INSTANTIATE_TEST_SUITE_P(Ticks, StillPointerTest,
         Checkpoint { "BlinkEndsAndDrawsBlinkAfterFrom26500", 137, NoDraw, 0, 0, 0, 0, 7, 99, 500, 119 },
         Checkpoint { "EyesSnapBackToThePointer", 138, AtPointer, 0, 0, 0, 1, 7, 99, 300, 200 },
         Checkpoint { "SixthStillTick", 144, AtPointer, 6, 0, 0, 7, 7, 99, 300, 200 },
-        Checkpoint { "SecondGlanceFrom19169And15724", 145,
-            { Kind::OpenEyes, { 8, 5, 2 }, { 6, 7, 3 } }, 0, 1, 0, 8, 7, 99, 208, 161 }),
+        Checkpoint { "SecondGlanceFrom19169And15724",
+                     145,
+                     { Kind::OpenEyes, { 8, 5, 2 }, { 6, 7, 3 } },
+                     0,
+                     1,
+                     0,
+                     8,
+                     7,
+                     99,
+                     208,
+                     161 }),
     [](const testing::TestParamInfo<Checkpoint>& row) { return row.param.name; });
 
 // Ticks up to lastTick, counting on from the span before, return kind.
@@ -96,11 +118,8 @@ struct Span {
 TEST(StillPointerTest, EveryTickHasTheExpectedKind)
 {
     const Span spans[] = {
-        { 121, Kind::OpenEyes },
-        { 133, Kind::NoDraw },
-        { 134, Kind::ClosedEyes },
-        { 137, Kind::NoDraw },
-        { 145, Kind::OpenEyes },
+        { 121, Kind::OpenEyes }, { 133, Kind::NoDraw },   { 134, Kind::ClosedEyes },
+        { 137, Kind::NoDraw },   { 145, Kind::OpenEyes },
     };
     GazeTracker tracker;
     int tick = 1;

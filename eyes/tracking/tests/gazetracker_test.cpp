@@ -39,7 +39,10 @@ struct FirstTickCase {
     EyePose right;
 };
 
-void PrintTo(const FirstTickCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const FirstTickCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class FirstTickTest : public testing::TestWithParam<FirstTickCase> { };
 
@@ -55,17 +58,17 @@ TEST_P(FirstTickTest, AimsBothEyesAtThePointer)
     EXPECT_EQ(tracker.ticksSinceBlink, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pointers, FirstTickTest,
-    testing::Values(
-        FirstTickCase { "FarRightOnTheCentreRow", { 300, 71 }, { 10, 0, 2 }, { 10, 0, 2 } },
-        FirstTickCase { "FarLeftOnTheCentreRow", { -200, 71 }, { -10, 0, 5 }, { -10, 0, 5 } },
-        FirstTickCase { "HighAboveBetweenTheEyes", { 98, -300 }, { 0, -9, 0 }, { 0, -9, 7 } },
-        FirstTickCase { "FarBelowBetweenTheEyes", { 98, 400 }, { 0, 9, 3 }, { 0, 9, 4 } },
-        FirstTickCase { "BetweenTheEyesLookTowardEachOther", { 100, 90 }, { 7, 6, 2 }, { -7, 6, 5 } },
-        FirstTickCase { "DiagonalOfTheLeftEye", { 175, -29 }, { 7, -7, 1 }, { 4, -8, 0 } },
-        FirstTickCase { "JustPastTheDiagonal", { 175, -30 }, { 7, -7, 0 }, { 4, -8, 0 } },
-        FirstTickCase { "OneRightOfTheLeftCentre", { 76, 71 }, { 10, 0, 2 }, { -10, 0, 5 } },
-        FirstTickCase { "BottomRightCornerOfTheWindow", { 190, 218 }, { 6, 7, 3 }, { 4, 9, 3 } }),
+INSTANTIATE_TEST_SUITE_P(
+    Pointers, FirstTickTest,
+    testing::Values(FirstTickCase { "FarRightOnTheCentreRow", { 300, 71 }, { 10, 0, 2 }, { 10, 0, 2 } },
+                    FirstTickCase { "FarLeftOnTheCentreRow", { -200, 71 }, { -10, 0, 5 }, { -10, 0, 5 } },
+                    FirstTickCase { "HighAboveBetweenTheEyes", { 98, -300 }, { 0, -9, 0 }, { 0, -9, 7 } },
+                    FirstTickCase { "FarBelowBetweenTheEyes", { 98, 400 }, { 0, 9, 3 }, { 0, 9, 4 } },
+                    FirstTickCase { "BetweenTheEyesLookTowardEachOther", { 100, 90 }, { 7, 6, 2 }, { -7, 6, 5 } },
+                    FirstTickCase { "DiagonalOfTheLeftEye", { 175, -29 }, { 7, -7, 1 }, { 4, -8, 0 } },
+                    FirstTickCase { "JustPastTheDiagonal", { 175, -30 }, { 7, -7, 0 }, { 4, -8, 0 } },
+                    FirstTickCase { "OneRightOfTheLeftCentre", { 76, 71 }, { 10, 0, 2 }, { -10, 0, 5 } },
+                    FirstTickCase { "BottomRightCornerOfTheWindow", { 190, 218 }, { 6, 7, 3 }, { 4, 9, 3 } }),
     [](const testing::TestParamInfo<FirstTickCase>& row) { return row.param.name; });
 
 TEST(GazeTrackerTest, PointerOnTheStartingTargetRestsButIsDrawn)
@@ -95,7 +98,10 @@ struct CentreColumnCase {
     Point pointer;
 };
 
-void PrintTo(const CentreColumnCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const CentreColumnCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class CentreColumnTest : public testing::TestWithParam<CentreColumnCase> { };
 
@@ -114,12 +120,11 @@ TEST_P(CentreColumnTest, DrawsNothingButStillBecomesTheLastTarget)
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, CentreColumnTest,
-    testing::Values(
-        CentreColumnCase { "LeftCentre", { 75, 71 } },
-        CentreColumnCase { "AboveTheLeftEye", { 75, -400 } },
-        CentreColumnCase { "RightCentre", { 122, 71 } },
-        CentreColumnCase { "BelowTheRightEye", { 122, 3000 } }),
-    [](const testing::TestParamInfo<CentreColumnCase>& row) { return row.param.name; });
+                         testing::Values(CentreColumnCase { "LeftCentre", { 75, 71 } },
+                                         CentreColumnCase { "AboveTheLeftEye", { 75, -400 } },
+                                         CentreColumnCase { "RightCentre", { 122, 71 } },
+                                         CentreColumnCase { "BelowTheRightEye", { 122, 3000 } }),
+                         [](const testing::TestParamInfo<CentreColumnCase>& row) { return row.param.name; });
 
 // When the glance starts, for a fresh tracker whose glanceAfter is set and whose pointer
 // follows the history. A fresh tracker's glance draws 41 and 18467: (+200, -81) from the pointer.
@@ -130,7 +135,10 @@ struct GlanceTimingCase {
     int glanceTick; // 0: no glance within the history
 };
 
-void PrintTo(const GlanceTimingCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const GlanceTimingCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class GlanceTimingTest : public testing::TestWithParam<GlanceTimingCase> { };
 
@@ -152,8 +160,8 @@ TEST_P(GlanceTimingTest, GlancesAfterTheRestingTicksInARow)
         EXPECT_EQ(tracker.lastTargetX, point.x + 200);
         EXPECT_EQ(tracker.lastTargetY, point.y - 81);
         EXPECT_EQ(outcome,
-            (TickOutcome { Kind::OpenEyes, ComputeEyePose(point.x + 200, point.y - 81, 75),
-                ComputeEyePose(point.x + 200, point.y - 81, 122) }));
+                  (TickOutcome { Kind::OpenEyes, ComputeEyePose(point.x + 200, point.y - 81, 75),
+                                 ComputeEyePose(point.x + 200, point.y - 81, 122) }));
         return;
     }
     EXPECT_EQ(row.glanceTick, 0) << "the history ended before the expected glance";
@@ -163,16 +171,16 @@ constexpr Point A { 300, 200 };
 constexpr Point B { 301, 200 };
 constexpr Point C { 301, 201 };
 
-INSTANTIATE_TEST_SUITE_P(Histories, GlanceTimingTest,
-    testing::Values(
-        GlanceTimingCase { "ThreeRestingTicks", 3, { A, A, A, A, A }, 4 },
-        GlanceTimingCase { "MoveRestartsTheCount", 3, { A, A, A, B, B, B, B, B }, 7 },
-        GlanceTimingCase { "EveryMoveRestartsTheCount", 2, { A, A, B, B, C, C, C, C }, 7 },
-        GlanceTimingCase { "ZeroGlancesOnTheFirstRestingTick", 0, { A, A, A }, 2 },
-        GlanceTimingCase { "ZeroWaitsForARestingTick", 0, { A, B, C, A, B, B }, 6 },
-        GlanceTimingCase { "OneGlancesOnTheFirstRestingTick", 1, { A, B, B }, 3 },
-        GlanceTimingCase { "PointerAtTheOriginRestsFromTheStart", 2, { { 0, 0 }, { 0, 0 }, { 0, 0 } }, 2 },
-        GlanceTimingCase { "MovingPointerNeverGlances", 1, { A, B, C, A, B, C, A }, 0 }),
+INSTANTIATE_TEST_SUITE_P(
+    Histories, GlanceTimingTest,
+    testing::Values(GlanceTimingCase { "ThreeRestingTicks", 3, { A, A, A, A, A }, 4 },
+                    GlanceTimingCase { "MoveRestartsTheCount", 3, { A, A, A, B, B, B, B, B }, 7 },
+                    GlanceTimingCase { "EveryMoveRestartsTheCount", 2, { A, A, B, B, C, C, C, C }, 7 },
+                    GlanceTimingCase { "ZeroGlancesOnTheFirstRestingTick", 0, { A, A, A }, 2 },
+                    GlanceTimingCase { "ZeroWaitsForARestingTick", 0, { A, B, C, A, B, B }, 6 },
+                    GlanceTimingCase { "OneGlancesOnTheFirstRestingTick", 1, { A, B, B }, 3 },
+                    GlanceTimingCase { "PointerAtTheOriginRestsFromTheStart", 2, { { 0, 0 }, { 0, 0 }, { 0, 0 } }, 2 },
+                    GlanceTimingCase { "MovingPointerNeverGlances", 1, { A, B, C, A, B, C, A }, 0 }),
     [](const testing::TestParamInfo<GlanceTimingCase>& row) { return row.param.name; });
 
 TEST(GazeTrackerTest, GlanceOntoACentreColumnDrawsNothingButIsHeld)
@@ -262,7 +270,10 @@ struct ExtremeCase {
     Point glance; // the first glance, from 41 and 18467, held to the 32-bit range
 };
 
-void PrintTo(const ExtremeCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const ExtremeCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ExtremeCoordinatesTest : public testing::TestWithParam<ExtremeCase> { };
 
@@ -286,22 +297,20 @@ TEST_P(ExtremeCoordinatesTest, GlancesWithinRangeAndKeepsTheInvariants)
         if (outcome.kind != Kind::OpenEyes)
             continue;
         for (const auto& [pose, column] : { std::pair { outcome.left, GazeTracker::LeftEyeCentreX },
-                 std::pair { outcome.right, GazeTracker::RightEyeCentreX } }) {
-            ASSERT_EQ(PoseFault(pose, tracker.lastTargetX, tracker.lastTargetY, column,
-                          AnyTargetOffsetYLimit),
-                nullptr)
+                                            std::pair { outcome.right, GazeTracker::RightEyeCentreX } }) {
+            ASSERT_EQ(PoseFault(pose, tracker.lastTargetX, tracker.lastTargetY, column, AnyTargetOffsetYLimit), nullptr)
                 << "tick " << tick << ", column " << column;
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Corners, ExtremeCoordinatesTest,
-    testing::Values(
-        ExtremeCase { "RightTop", { Highest, Lowest }, { Highest, Lowest } },
-        ExtremeCase { "LeftBottom", { Lowest, Highest }, { Lowest + 200, Highest - 81 } },
-        ExtremeCase { "LeftTop", { Lowest, Lowest }, { Lowest + 200, Lowest } },
-        ExtremeCase { "RightBottom", { Highest, Highest }, { Highest, Highest - 81 } },
-        ExtremeCase { "NearlyRightNearlyTop", { Highest - 100, Lowest + 50 }, { Highest, Lowest } }),
+INSTANTIATE_TEST_SUITE_P(
+    Corners, ExtremeCoordinatesTest,
+    testing::Values(ExtremeCase { "RightTop", { Highest, Lowest }, { Highest, Lowest } },
+                    ExtremeCase { "LeftBottom", { Lowest, Highest }, { Lowest + 200, Highest - 81 } },
+                    ExtremeCase { "LeftTop", { Lowest, Lowest }, { Lowest + 200, Lowest } },
+                    ExtremeCase { "RightBottom", { Highest, Highest }, { Highest, Highest - 81 } },
+                    ExtremeCase { "NearlyRightNearlyTop", { Highest - 100, Lowest + 50 }, { Highest, Lowest } }),
     [](const testing::TestParamInfo<ExtremeCase>& row) { return row.param.name; });
 
 } // namespace

@@ -75,7 +75,7 @@ class OutcomeChecker {
 public:
     // What the outcome says about the tracker, or nullptr.
     const char* Fault(const TickOutcome& outcome, bool wasTracking, const GazeTracker& tracker,
-        const SimulatedPointer& pointer)
+                      const SimulatedPointer& pointer)
     {
         if (!wasTracking)
             return outcome.kind == Kind::NoDraw ? nullptr : "drew during a blink or a hold";
@@ -114,10 +114,10 @@ private:
         if (m_hasChecked && tracker.lastTargetX == m_checkedX && tracker.lastTargetY == m_checkedY)
             return outcome == m_checked ? nullptr : "other poses for the same target";
         if (const char* fault = PoseFault(outcome.left, tracker.lastTargetX, tracker.lastTargetY,
-                GazeTracker::LeftEyeCentreX, OnScreenOffsetYLimit))
+                                          GazeTracker::LeftEyeCentreX, OnScreenOffsetYLimit))
             return fault;
         if (const char* fault = PoseFault(outcome.right, tracker.lastTargetX, tracker.lastTargetY,
-                GazeTracker::RightEyeCentreX, OnScreenOffsetYLimit))
+                                          GazeTracker::RightEyeCentreX, OnScreenOffsetYLimit))
             return fault;
         m_checked = outcome;
         m_checkedX = tracker.lastTargetX;
@@ -146,8 +146,7 @@ TEST(GazeTrackerYearTest, AYearOfTicksKeepsEveryInvariant)
         if (const char* fault = TrackerFault(tracker))
             FAIL() << "tick " << tick << ": " << fault;
         if (const char* fault = checker.Fault(outcome, wasTracking, tracker, pointer))
-            FAIL() << "tick " << tick << ", pointer (" << pointer.x() << ", " << pointer.y()
-                   << "): " << fault;
+            FAIL() << "tick " << tick << ", pointer (" << pointer.x() << ", " << pointer.y() << "): " << fault;
         blinks += outcome.kind == Kind::ClosedEyes;
         glances += wasTracking && tracker.holdCount == 1;
     }

@@ -16,8 +16,8 @@ namespace glowerbox {
 constexpr std::int32_t OnScreenOffsetYLimit = 9;
 constexpr std::int32_t AnyTargetOffsetYLimit = 10;
 
-inline const char* PoseFault(const EyePose& pose, std::int32_t targetX, std::int32_t targetY,
-    std::int32_t centreColumn, std::int32_t offsetYLimit)
+inline const char* PoseFault(const EyePose& pose, std::int32_t targetX, std::int32_t targetY, std::int32_t centreColumn,
+                             std::int32_t offsetYLimit)
 {
     if (pose.offsetX < -10 || pose.offsetX > 10)
         return "offsetX outside -10..10";

@@ -30,8 +30,8 @@ EyeImageSources blankSources()
 
 // Alternating poses, so every tick really moves the eyeballs.
 const TickOutcome poses[] = {
-    {TickOutcome::Kind::OpenEyes, {10, 0, 2}, {10, 0, 2}},
-    {TickOutcome::Kind::OpenEyes, {-7, -7, 6}, {-9, -4, 7}},
+    { TickOutcome::Kind::OpenEyes, { 10, 0, 2 }, { 10, 0, 2 } },
+    { TickOutcome::Kind::OpenEyes, { -7, -7, 6 }, { -9, -4, 7 } },
 };
 
 // Composition alone: what a tick costs before anything reaches the window.
@@ -92,7 +92,7 @@ void BlinkWithPaint(benchmark::State& state)
     images.LoadEyeImages(blankSources());
     QImage window(191, 219, QImage::Format_RGB32);
     QPainter painter(&window);
-    const TickOutcome closed {TickOutcome::Kind::ClosedEyes, {}, {}};
+    const TickOutcome closed { TickOutcome::Kind::ClosedEyes, {}, {} };
     for (auto _ : state) {
         PaintEyesWindow(painter, images, EyesUpdateArea(ComposeEyes(images, closed, false)));
         benchmark::DoNotOptimize(window.constBits());
@@ -100,7 +100,7 @@ void BlinkWithPaint(benchmark::State& state)
 }
 BENCHMARK(BlinkWithPaint);
 
-}
+} // namespace
 
 } // namespace glowerbox
 

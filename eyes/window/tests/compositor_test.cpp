@@ -20,11 +20,11 @@ namespace {
 
 TickOutcome openEyes(EyePose left, EyePose right)
 {
-    return TickOutcome {TickOutcome::Kind::OpenEyes, left, right};
+    return TickOutcome { TickOutcome::Kind::OpenEyes, left, right };
 }
 
-const TickOutcome closedEyes {TickOutcome::Kind::ClosedEyes, {}, {}};
-const TickOutcome noDraw {TickOutcome::Kind::NoDraw, {}, {}};
+const TickOutcome closedEyes { TickOutcome::Kind::ClosedEyes, {}, {} };
+const TickOutcome noDraw { TickOutcome::Kind::NoDraw, {}, {} };
 
 // What an open eye must show at (column, row) of its 48 x 64 cell: the shifted eyeball where
 // its gaze's mask frame is open, the surround frame elsewhere.
@@ -104,7 +104,7 @@ TEST_F(Compositor, FarRightPointerOnTheCentreRowShiftsBothEyeballsTenRightThroug
 {
     GazeTracker tracker;
     const TickOutcome outcome = tracker.Step(1000, 71);
-    ASSERT_EQ(outcome, openEyes({10, 0, 2}, {10, 0, 2}));
+    ASSERT_EQ(outcome, openEyes({ 10, 0, 2 }, { 10, 0, 2 }));
 
     ASSERT_EQ(ComposeEyes(images, outcome, true), EyesUpdate::WholePicture);
     show(EyesUpdate::WholePicture);
@@ -112,8 +112,8 @@ TEST_F(Compositor, FarRightPointerOnTheCentreRowShiftsBothEyeballsTenRightThroug
     // Frame 2 is source columns 136 to 183 of the mask and surround strips.
     EXPECT_EQ(expectedOpenEyePixel(outcome.left, 0, 30), Synthetic::surroundPixel(136, 30));
     EXPECT_EQ(expectedOpenEyePixel(outcome.left, 47, 30), Synthetic::surroundPixel(183, 30));
-    EXPECT_EQ(wrongOpenEyePixels(window, {52, 48}, outcome.left), 0);
-    EXPECT_EQ(wrongOpenEyePixels(window, {100, 48}, outcome.right), 0);
+    EXPECT_EQ(wrongOpenEyePixels(window, { 52, 48 }, outcome.left), 0);
+    EXPECT_EQ(wrongOpenEyePixels(window, { 100, 48 }, outcome.right), 0);
     EXPECT_EQ(wrongMonsterPixels(window), 0);
     // An open pixel of the left eye shows the eyeball 10 columns further left in its image.
     EXPECT_EQ(window.pixel(52 + 12, 48 + 20), Synthetic::eyeballPixel(8 + 12 - 10, 20));
@@ -131,7 +131,7 @@ void PrintTo(const PosePair& value, std::ostream* out)
     *out << value.name;
 }
 
-class CompositorPoses : public Compositor, public testing::WithParamInterface<PosePair> {};
+class CompositorPoses : public Compositor, public testing::WithParamInterface<PosePair> { };
 
 // The eyes are composed in a strip that is never cleared, after a blink and after an earlier
 // pose, so a spill or leftover that the masks fail to hide would show here.
@@ -139,29 +139,28 @@ TEST_P(CompositorPoses, EveryCellShowsItsEyeballThroughItsOwnFrame)
 {
     const PosePair& poses = GetParam();
     ComposeEyes(images, closedEyes, true);
-    ComposeEyes(images, openEyes({-10, 0, 5}, {10, 0, 2}), false);
+    ComposeEyes(images, openEyes({ -10, 0, 5 }, { 10, 0, 2 }), false);
 
     ASSERT_EQ(ComposeEyes(images, openEyes(poses.left, poses.right), true), EyesUpdate::WholePicture);
     show(EyesUpdate::WholePicture);
 
-    EXPECT_EQ(wrongOpenEyePixels(window, {52, 48}, poses.left), 0);
-    EXPECT_EQ(wrongOpenEyePixels(window, {100, 48}, poses.right), 0);
+    EXPECT_EQ(wrongOpenEyePixels(window, { 52, 48 }, poses.left), 0);
+    EXPECT_EQ(wrongOpenEyePixels(window, { 100, 48 }, poses.right), 0);
     EXPECT_EQ(wrongMonsterPixels(window), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Poses, CompositorPoses,
-    testing::Values(PosePair {"looking_up", {0, -9, 0}, {0, -9, 7}},
-                    PosePair {"looking_down", {0, 9, 3}, {0, 9, 4}},
-                    PosePair {"towards_each_other", {7, 6, 2}, {-7, 6, 5}},
-                    PosePair {"far_left", {-10, 0, 5}, {-10, 0, 5}},
-                    PosePair {"up_and_right", {7, -7, 1}, {4, -8, 0}},
-                    PosePair {"down_and_left", {-6, 7, 5}, {-9, 4, 6}}),
-    [](const testing::TestParamInfo<PosePair>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Poses, CompositorPoses,
+                         testing::Values(PosePair { "looking_up", { 0, -9, 0 }, { 0, -9, 7 } },
+                                         PosePair { "looking_down", { 0, 9, 3 }, { 0, 9, 4 } },
+                                         PosePair { "towards_each_other", { 7, 6, 2 }, { -7, 6, 5 } },
+                                         PosePair { "far_left", { -10, 0, 5 }, { -10, 0, 5 } },
+                                         PosePair { "up_and_right", { 7, -7, 1 }, { 4, -8, 0 } },
+                                         PosePair { "down_and_left", { -6, 7, 5 }, { -9, 4, 6 } }),
+                         [](const testing::TestParamInfo<PosePair>& row) { return std::string(row.param.name); });
 
 TEST_F(Compositor, BlinkShowsBothClosedEyesOverTheWholePictureEvenOnATimerTick)
 {
-    ComposeEyes(images, openEyes({3, 3, 2}, {3, 3, 2}), true);
+    ComposeEyes(images, openEyes({ 3, 3, 2 }, { 3, 3, 2 }), true);
     show(EyesUpdate::WholePicture);
 
     const EyesUpdate update = ComposeEyes(images, closedEyes, false);
@@ -170,75 +169,75 @@ TEST_F(Compositor, BlinkShowsBothClosedEyesOverTheWholePictureEvenOnATimerTick)
     window.fill(qRgb(1, 2, 3));
     show(update);
 
-    EXPECT_EQ(wrongClosedEyePixels(window, {52, 48}), 0);
-    EXPECT_EQ(wrongClosedEyePixels(window, {100, 48}), 0);
+    EXPECT_EQ(wrongClosedEyePixels(window, { 52, 48 }), 0);
+    EXPECT_EQ(wrongClosedEyePixels(window, { 100, 48 }), 0);
     EXPECT_EQ(wrongMonsterPixels(window), 0);
 }
 
 TEST_F(Compositor, OpenEyesTimerTickChangesOnlyTheEyeStrip)
 {
-    ComposeEyes(images, openEyes({10, 0, 2}, {10, 0, 2}), true);
+    ComposeEyes(images, openEyes({ 10, 0, 2 }, { 10, 0, 2 }), true);
     show(EyesUpdate::WholePicture);
     const QImage before = window.copy();
     const QImage frameBefore = images.FrameSurface().copy();
 
-    const EyePose left {-7, -7, 6};
-    const EyePose right {-9, -4, 6};
+    const EyePose left { -7, -7, 6 };
+    const EyePose right { -9, -4, 6 };
     const EyesUpdate update = ComposeEyes(images, openEyes(left, right), false);
     ASSERT_EQ(update, EyesUpdate::EyeStrip);
     EXPECT_EQ(EyesUpdateArea(update), QRect(52, 48, 96, 64));
     show(update);
 
     EXPECT_EQ(changedPixelsOutside(before, window, QRect(QPoint(52, 48), QPoint(147, 111))), 0);
-    EXPECT_EQ(wrongOpenEyePixels(window, {52, 48}, left), 0);
-    EXPECT_EQ(wrongOpenEyePixels(window, {100, 48}, right), 0);
+    EXPECT_EQ(wrongOpenEyePixels(window, { 52, 48 }, left), 0);
+    EXPECT_EQ(wrongOpenEyePixels(window, { 100, 48 }, right), 0);
     // The full picture keeps its place until the next full redraw...
     EXPECT_EQ(changedPixelsOutside(frameBefore, images.FrameSurface(), EyeGeometry::StripArea), 0);
 
     // ...but a repaint of the whole window in between must show the newer eyes, not the old.
     window.fill(qRgb(1, 2, 3));
     show(EyesUpdate::WholePicture);
-    EXPECT_EQ(wrongOpenEyePixels(window, {52, 48}, left), 0);
-    EXPECT_EQ(wrongOpenEyePixels(window, {100, 48}, right), 0);
+    EXPECT_EQ(wrongOpenEyePixels(window, { 52, 48 }, left), 0);
+    EXPECT_EQ(wrongOpenEyePixels(window, { 100, 48 }, right), 0);
     EXPECT_EQ(wrongMonsterPixels(window), 0);
 }
 
 TEST_F(Compositor, TimerTickForTheEyesAlreadyShownDrawsNothingUntilTheyChange)
 {
-    const EyePose left {4, 2, 2};
-    const EyePose right {1, 3, 2};
+    const EyePose left { 4, 2, 2 };
+    const EyePose right { 1, 3, 2 };
     ComposeEyes(images, openEyes(left, right), false);
     EXPECT_EQ(ComposeEyes(images, openEyes(left, right), false), EyesUpdate::Nothing);
     // A repaint request still shows everything, and other eyes are drawn at once.
     EXPECT_EQ(ComposeEyes(images, openEyes(left, right), true), EyesUpdate::WholePicture);
-    EXPECT_EQ(ComposeEyes(images, openEyes(left, {2, 3, 2}), false), EyesUpdate::EyeStrip);
+    EXPECT_EQ(ComposeEyes(images, openEyes(left, { 2, 3, 2 }), false), EyesUpdate::EyeStrip);
 
     // After a blink the strip holds closed eyes: the same open eyes must be drawn again.
     ComposeEyes(images, closedEyes, false);
-    const EyesUpdate reopened = ComposeEyes(images, openEyes(left, {2, 3, 2}), false);
+    const EyesUpdate reopened = ComposeEyes(images, openEyes(left, { 2, 3, 2 }), false);
     ASSERT_EQ(reopened, EyesUpdate::EyeStrip);
     show(EyesUpdate::WholePicture);
     show(reopened);
-    EXPECT_EQ(wrongOpenEyePixels(window, {52, 48}, left), 0);
+    EXPECT_EQ(wrongOpenEyePixels(window, { 52, 48 }, left), 0);
 }
 
 TEST_F(Compositor, TimerTickBeforeAnyFullRedrawStillLeavesTheMonsterForARepaint)
 {
-    const EyePose left {-3, 5, 4};
-    const EyePose right {-6, 4, 4};
+    const EyePose left { -3, 5, 4 };
+    const EyePose right { -6, 4, 4 };
     ASSERT_EQ(ComposeEyes(images, openEyes(left, right), false), EyesUpdate::EyeStrip);
     ComposeEyes(images, openEyes(right, left), false);
     ComposeEyes(images, openEyes(left, right), false);
 
     show(EyesUpdate::WholePicture);
     EXPECT_EQ(wrongMonsterPixels(window), 0);
-    EXPECT_EQ(wrongOpenEyePixels(window, {52, 48}, left), 0);
-    EXPECT_EQ(wrongOpenEyePixels(window, {100, 48}, right), 0);
+    EXPECT_EQ(wrongOpenEyePixels(window, { 52, 48 }, left), 0);
+    EXPECT_EQ(wrongOpenEyePixels(window, { 100, 48 }, right), 0);
 }
 
 TEST_F(Compositor, NoDrawPaintsNothingEvenOnAFullRedraw)
 {
-    ComposeEyes(images, openEyes({2, 2, 2}, {2, 2, 2}), true);
+    ComposeEyes(images, openEyes({ 2, 2, 2 }, { 2, 2, 2 }), true);
     const QImage strip = images.EyeStrip().copy();
     const QImage frame = images.FrameSurface().copy();
 
@@ -258,8 +257,8 @@ TEST(CompositorWithoutImages, TicksBeforeLoadingAndAfterFreeingDrawNothing)
     const QImage before = window.copy();
 
     for (int round = 0; round < 2; ++round) {
-        for (const TickOutcome& outcome : {openEyes({10, 0, 2}, {10, 0, 2}), closedEyes, noDraw}) {
-            for (bool fullRedraw : {false, true}) {
+        for (const TickOutcome& outcome : { openEyes({ 10, 0, 2 }, { 10, 0, 2 }), closedEyes, noDraw }) {
+            for (bool fullRedraw : { false, true }) {
                 EXPECT_EQ(ComposeEyes(images, outcome, fullRedraw), EyesUpdate::Nothing);
                 QPainter painter(&window);
                 PaintEyesWindow(painter, images, QRect(QPoint(0, 0), PictureSize));
@@ -279,10 +278,10 @@ TEST(CompositorWithoutImages, MissingPictureLeavesItsPartAsItWas)
     EyeImages images;
     images.LoadEyeImages(sources);
 
-    EXPECT_EQ(ComposeEyes(images, openEyes({10, 0, 2}, {10, 0, 2}), true), EyesUpdate::WholePicture);
+    EXPECT_EQ(ComposeEyes(images, openEyes({ 10, 0, 2 }, { 10, 0, 2 }), true), EyesUpdate::WholePicture);
     EXPECT_EQ(images.FrameSurface().pixel(10, 10), Synthetic::monsterPixel(10, 10));
 }
 
-}
+} // namespace
 
 } // namespace glowerbox

@@ -31,11 +31,11 @@ public:
     // The screen's pixels in `area`; a null image on failure.
     QImage grab(const QRect& area) const
     {
-        xcb_get_image_reply_t* reply = xcb_get_image_reply(
-            m_connection,
-            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, area.x(), area.y(), area.width(),
-                          area.height(), ~0u),
-            nullptr);
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(m_connection,
+                                                           xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                                                                         m_root, area.x(), area.y(), area.width(),
+                                                                         area.height(), ~0u),
+                                                           nullptr);
         if (reply == nullptr)
             return {};
         QImage image;

@@ -29,7 +29,7 @@ std::vector<MenuEntry> entriesOf(const QMenu& menu)
 {
     std::vector<MenuEntry> entries;
     for (const QAction* action : menu.actions())
-        entries.push_back({action->isSeparator() ? QString() : action->text(), CommandOf(action)});
+        entries.push_back({ action->isSeparator() ? QString() : action->text(), CommandOf(action) });
     return entries;
 }
 
@@ -47,13 +47,13 @@ TEST(EyesMenu, HoldsTheFourCommandsInOrderWithSeparators)
     const std::vector<MenuEntry> entries = entriesOf(*menu);
     ASSERT_EQ(entries.size(), 7u);
     const std::vector<std::pair<QString, std::optional<EyesCommand>>> expected {
-        {QStringLiteral("&About ..."), EyesCommand::About},
-        {QString(), std::nullopt},
-        {QStringLiteral("&Move"), EyesCommand::Move},
-        {QString(), std::nullopt},
-        {QStringLiteral("&Personalize Me !"), EyesCommand::Personalize},
-        {QString(), std::nullopt},
-        {QStringLiteral("E&xit"), EyesCommand::Exit},
+        { QStringLiteral("&About ..."), EyesCommand::About },
+        { QString(), std::nullopt },
+        { QStringLiteral("&Move"), EyesCommand::Move },
+        { QString(), std::nullopt },
+        { QStringLiteral("&Personalize Me !"), EyesCommand::Personalize },
+        { QString(), std::nullopt },
+        { QStringLiteral("E&xit"), EyesCommand::Exit },
     };
     for (size_t index = 0; index < expected.size(); ++index) {
         EXPECT_EQ(entries[index].text, expected[index].first) << "item " << index;
@@ -63,7 +63,7 @@ TEST(EyesMenu, HoldsTheFourCommandsInOrderWithSeparators)
 
 TEST(EyesMenu, ChecksPersonalizeExactlyWhileThePlateShows)
 {
-    for (bool plateShown : {false, true}) {
+    for (bool plateShown : { false, true }) {
         const auto menu = BuildEyesMenu(plateShown, nullptr);
         const QAction* personalize = personalizeItem(*menu);
         ASSERT_NE(personalize, nullptr);
@@ -84,7 +84,7 @@ void PrintTo(const MenuRelease& value, std::ostream* out)
     *out << value.name;
 }
 
-class EyesMenuRelease : public testing::TestWithParam<MenuRelease> {};
+class EyesMenuRelease : public testing::TestWithParam<MenuRelease> { };
 
 // A press and release over "E&xit": only the left button's chooses it; after any other the
 // menu stays open with nothing chosen.
@@ -114,12 +114,11 @@ TEST_P(EyesMenuRelease, OnlyTheLeftButtonChoosesAnItem)
     menu->hide();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, EyesMenuRelease,
-    testing::Values(MenuRelease {"left_chooses", Qt::LeftButton, true},
-                    MenuRelease {"right_does_nothing", Qt::RightButton, false},
-                    MenuRelease {"middle_does_nothing", Qt::MiddleButton, false}),
-    [](const testing::TestParamInfo<MenuRelease>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Buttons, EyesMenuRelease,
+                         testing::Values(MenuRelease { "left_chooses", Qt::LeftButton, true },
+                                         MenuRelease { "right_does_nothing", Qt::RightButton, false },
+                                         MenuRelease { "middle_does_nothing", Qt::MiddleButton, false }),
+                         [](const testing::TestParamInfo<MenuRelease>& row) { return std::string(row.param.name); });
 
 class EyesWindowTest : public testing::Test {
 protected:
@@ -139,8 +138,7 @@ protected:
     {
         QCursor::setPos(global);
         const QPoint local = window->mapFromGlobal(global);
-        QMouseEvent motion(QEvent::MouseMove, local, local, global, Qt::NoButton, Qt::NoButton,
-                           Qt::NoModifier);
+        QMouseEvent motion(QEvent::MouseMove, local, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(window.get(), &motion);
         QCoreApplication::processEvents();
     }
@@ -232,7 +230,7 @@ void PrintTo(const MoveEnding& value, std::ostream* out)
     *out << value.name;
 }
 
-class EyesWindowMove : public EyesWindowTest, public testing::WithParamInterface<MoveEnding> {};
+class EyesWindowMove : public EyesWindowTest, public testing::WithParamInterface<MoveEnding> { };
 
 TEST_P(EyesWindowMove, FollowsThePointerUntilEnterOrEscape)
 {
@@ -251,11 +249,10 @@ TEST_P(EyesWindowMove, FollowsThePointerUntilEnterOrEscape)
     EXPECT_EQ(window->pos(), after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, EyesWindowMove,
-    testing::Values(MoveEnding {"enter_keeps_the_place", Qt::Key_Return, true},
-                    MoveEnding {"escape_puts_it_back", Qt::Key_Escape, false}),
-    [](const testing::TestParamInfo<MoveEnding>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, EyesWindowMove,
+                         testing::Values(MoveEnding { "enter_keeps_the_place", Qt::Key_Return, true },
+                                         MoveEnding { "escape_puts_it_back", Qt::Key_Escape, false }),
+                         [](const testing::TestParamInfo<MoveEnding>& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace glowerbox

@@ -28,7 +28,7 @@ void PrintTo(const MonitorLayout& value, std::ostream* out)
 namespace {
 
 const QRgb rootColour = qRgb(0x12, 0x34, 0x56); // in no picture of the 16-colour palette
-const QPoint face(95, 100);                     // inside the head outline, below the eyes
+const QPoint face(95, 100); // inside the head outline, below the eyes
 
 // The compositors xfwm4 and metacity run with here paint the desktop's background and a
 // shadow around the shaped window themselves, so only on the others does the screen outside
@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(session.isRunning());
-        session.tool(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#123456")});
+        session.tool(QStringLiteral("xsetroot"), { QStringLiteral("-solid"), QStringLiteral("#123456") });
     }
 
     XSession session;
@@ -69,7 +69,7 @@ void PrintTo(const Opening& value, std::ostream* out)
     *out << value.name;
 }
 
-class GlowerboxOpening : public GlowerboxDesktop, public testing::WithParamInterface<Opening> {};
+class GlowerboxOpening : public GlowerboxDesktop, public testing::WithParamInterface<Opening> { };
 
 // Every layout's first monitor is at the origin and at least 1024 x 768, where the rule's
 // own examples hold unchanged.
@@ -82,11 +82,10 @@ TEST_P(GlowerboxOpening, OpensAtThePointerWithItsFixedSize)
     EXPECT_EQ(session.frameGeometry(eyes.window), eyes.geometry) << "the eyes got a frame";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pointers, GlowerboxOpening,
-    testing::Values(Opening {"bottom_right_corner_on_the_pointer", {600, 500}, {409, 281}},
-                    Opening {"top_left_corner_on_the_thresholds", {540, 400}, {540, 400}}),
-    [](const testing::TestParamInfo<Opening>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pointers, GlowerboxOpening,
+                         testing::Values(Opening { "bottom_right_corner_on_the_pointer", { 600, 500 }, { 409, 281 } },
+                                         Opening { "top_left_corner_on_the_thresholds", { 540, 400 }, { 540, 400 } }),
+                         [](const testing::TestParamInfo<Opening>& row) { return std::string(row.param.name); });
 
 std::string describe(QPoint point)
 {
@@ -107,19 +106,19 @@ std::vector<QPoint> nearEdgesAndCorners(const QRect& monitor)
     const int top = monitor.top() + 1;
     const int bottom = monitor.bottom() - 1;
     const QPoint centre = monitor.center();
-    return {{left, top}, {centre.x(), top}, {right, top}, {right, centre.y()},
-            {right, bottom}, {centre.x(), bottom}, {left, bottom}, {left, centre.y()}};
+    return { { left, top },     { centre.x(), top },    { right, top },   { right, centre.y() },
+             { right, bottom }, { centre.x(), bottom }, { left, bottom }, { left, centre.y() } };
 }
 
 std::vector<MonitorLayout> everyLayout()
 {
-    std::vector<MonitorLayout> layouts {{QStringLiteral("one-monitor"), QSize(1024, 768), {}}};
+    std::vector<MonitorLayout> layouts { { QStringLiteral("one-monitor"), QSize(1024, 768), {} } };
     for (const MonitorLayout& layout : XSession::monitorLayouts())
         layouts.push_back(layout);
     return layouts;
 }
 
-class GlowerboxPlacement : public testing::TestWithParam<MonitorLayout> {};
+class GlowerboxPlacement : public testing::TestWithParam<MonitorLayout> { };
 
 // Each case builds a screen of its layout under the window manager of this run.
 TEST_P(GlowerboxPlacement, OpensWhollyOnThePointersMonitorNearEachEdgeAndCorner)
@@ -138,9 +137,8 @@ TEST_P(GlowerboxPlacement, OpensWhollyOnThePointersMonitorNearEachEdgeAndCorner)
             RunningEyes eyes = startEyes(session, pointer);
             ASSERT_FALSE(eyes.window.isEmpty()) << "pointer " << describe(pointer);
             const QRect window = session.frameGeometry(eyes.window);
-            EXPECT_TRUE(monitor.contains(window))
-                << "pointer " << describe(pointer) << ": window " << describe(window) << " not wholly on monitor "
-                << describe(monitor);
+            EXPECT_TRUE(monitor.contains(window)) << "pointer " << describe(pointer) << ": window " << describe(window)
+                                                  << " not wholly on monitor " << describe(monitor);
             // A corner on the pointer; the bottom and right edges end one pixel short of it.
             EXPECT_TRUE(window.adjusted(0, 0, 1, 1).contains(pointer))
                 << "pointer " << describe(pointer) << ": window " << describe(window) << " away from it";
@@ -152,8 +150,9 @@ TEST_P(GlowerboxPlacement, OpensWhollyOnThePointersMonitorNearEachEdgeAndCorner)
     QRect screen;
     for (const QRect& monitor : monitors)
         screen = screen.united(monitor);
-    for (const QPoint pointer : {screen.topLeft(), screen.topRight(), screen.bottomLeft(), screen.bottomRight()}) {
-        if (std::any_of(monitors.begin(), monitors.end(), [&](const QRect& monitor) { return monitor.contains(pointer); }))
+    for (const QPoint pointer : { screen.topLeft(), screen.topRight(), screen.bottomLeft(), screen.bottomRight() }) {
+        if (std::any_of(monitors.begin(), monitors.end(),
+                        [&](const QRect& monitor) { return monitor.contains(pointer); }))
             continue;
         RunningEyes eyes = startEyes(session, pointer);
         ASSERT_FALSE(eyes.window.isEmpty()) << "pointer " << describe(pointer);
@@ -172,13 +171,13 @@ INSTANTIATE_TEST_SUITE_P(Layouts, GlowerboxPlacement, testing::ValuesIn(everyLay
 
 TEST_F(GlowerboxDesktop, RightClickOpensTheMenuOnlyInsideTheShape)
 {
-    const RunningEyes eyes = startEyes(session, {300, 200});
+    const RunningEyes eyes = startEyes(session, { 300, 200 });
     ASSERT_FALSE(eyes.window.isEmpty());
     const QPoint corner = eyes.geometry.topLeft();
 
     // Inside the window's rectangle but outside the monster: the click falls through (to the
     // desktop, whose own menu openbox opens there; Escape closes it).
-    for (const QPoint outside : {QPoint(2, 2), QPoint(95, 190), QPoint(188, 216)}) {
+    for (const QPoint outside : { QPoint(2, 2), QPoint(95, 190), QPoint(188, 216) }) {
         rightClickAt(session, corner + outside);
         std::this_thread::sleep_for(1s);
         EXPECT_EQ(visibleWindowsOf(session, eyes).size(), 1) << describe(outside);
@@ -198,7 +197,7 @@ TEST_F(GlowerboxDesktop, RightClickOpensTheMenuOnlyInsideTheShape)
 // right button chooses nothing. A left click on the item does.
 TEST_F(GlowerboxDesktop, OnlyTheLeftButtonChoosesAMenuItem)
 {
-    RunningEyes eyes = startEyes(session, {300, 200});
+    RunningEyes eyes = startEyes(session, { 300, 200 });
     ASSERT_FALSE(eyes.window.isEmpty());
     const QPoint grip = eyes.geometry.topLeft() + face;
 
@@ -227,7 +226,7 @@ TEST_F(GlowerboxDesktop, OnlyTheLeftButtonChoosesAMenuItem)
 
 TEST_F(GlowerboxDesktop, PersonalizeTogglesTheNamePlateAndItsCheckMark)
 {
-    const RunningEyes eyes = startEyes(session, {300, 200});
+    const RunningEyes eyes = startEyes(session, { 300, 200 });
     ASSERT_FALSE(eyes.window.isEmpty());
     const QPoint corner = eyes.geometry.topLeft();
 
@@ -242,21 +241,25 @@ TEST_F(GlowerboxDesktop, PersonalizeTogglesTheNamePlateAndItsCheckMark)
         return picture;
     };
     auto shapeBecomes = [&](const QRegion& region) {
-        return waitUntil([&] {
-            const std::vector<QRect> shape = session.shapeRectangles(eyes.window);
-            return shape.size() == 1 && shape.front() == region.boundingRect();
-        }, 10s);
+        return waitUntil(
+            [&] {
+                const std::vector<QRect> shape = session.shapeRectangles(eyes.window);
+                return shape.size() == 1 && shape.front() == region.boundingRect();
+            },
+            10s);
     };
 
     const QImage unchecked = personalize();
     EXPECT_TRUE(shapeBecomes(OutlineRegion(PlateShape)));
     if (showsTheRootColour(session)) {
         int wrong = -1;
-        waitUntil([&] {
-            wrong = pixelsDisagreeingWithShape(rgb(session.screenshot()), corner, OutlineRegion(PlateShape),
-                                               rootColour);
-            return wrong == 0;
-        }, 15s);
+        waitUntil(
+            [&] {
+                wrong = pixelsDisagreeingWithShape(rgb(session.screenshot()), corner, OutlineRegion(PlateShape),
+                                                   rootColour);
+                return wrong == 0;
+            },
+            15s);
         EXPECT_EQ(wrong, 0);
     }
 
@@ -276,7 +279,7 @@ TEST_F(GlowerboxDesktop, PersonalizeTogglesTheNamePlateAndItsCheckMark)
 // between the two; it follows the pointer until the next click.
 TEST_F(GlowerboxDesktop, MoveTakesHoldWhereThePointerChoseIt)
 {
-    const RunningEyes eyes = startEyes(session, {300, 200});
+    const RunningEyes eyes = startEyes(session, { 300, 200 });
     ASSERT_FALSE(eyes.window.isEmpty());
     const QPoint corner = eyes.geometry.topLeft();
 
@@ -292,7 +295,7 @@ TEST_F(GlowerboxDesktop, MoveTakesHoldWhereThePointerChoseIt)
     ASSERT_TRUE(waitForMenuClosed(session, eyes));
 
     // Step by step, as a hand would; the window keeps its offset to the pointer.
-    for (const QPoint step : {QPoint(30, 20), QPoint(90, 60), QPoint(150, 100)}) {
+    for (const QPoint step : { QPoint(30, 20), QPoint(90, 60), QPoint(150, 100) }) {
         session.movePointerLikeMouse(moveItem.x() + step.x(), moveItem.y() + step.y());
         QPoint seen;
         EXPECT_TRUE(waitUntil([&] { return (seen = session.geometry(eyes.window).topLeft()) == corner + step; }, 10s))
@@ -319,7 +322,7 @@ TEST_F(GlowerboxDesktop, MoveTakesHoldWhereThePointerChoseIt)
 
 TEST_F(GlowerboxDesktop, EscapeDuringAMovePutsTheWindowBack)
 {
-    const RunningEyes eyes = startEyes(session, {300, 200});
+    const RunningEyes eyes = startEyes(session, { 300, 200 });
     ASSERT_FALSE(eyes.window.isEmpty());
     const QPoint corner = eyes.geometry.topLeft();
 
@@ -336,7 +339,7 @@ TEST_F(GlowerboxDesktop, EscapeDuringAMovePutsTheWindowBack)
 
 TEST_F(GlowerboxDesktop, ExitEndsTheProgramWithCodeZero)
 {
-    const RunningEyes eyes = startEyes(session, {300, 200});
+    const RunningEyes eyes = startEyes(session, { 300, 200 });
     ASSERT_FALSE(eyes.window.isEmpty());
 
     rightClickAt(session, eyes.geometry.topLeft() + face);
@@ -353,19 +356,21 @@ TEST_F(GlowerboxDesktop, StaysAboveAWindowThatWasActivated)
 {
     if (session.windowManager() == WindowManager::None)
         GTEST_SKIP() << "on a bare X server no window manager keeps a window above others";
-    const RunningEyes eyes = startEyes(session, {300, 200});
+    const RunningEyes eyes = startEyes(session, { 300, 200 });
     ASSERT_FALSE(eyes.window.isEmpty());
     const QRect chin = QRect(80, 120, 30, 20).translated(eyes.geometry.topLeft()); // no eye blinks there
     QImage monster;
-    waitUntil([&] {
-        const QImage first = rgb(session.screenshot().copy(chin));
-        std::this_thread::sleep_for(300ms);
-        monster = rgb(session.screenshot().copy(chin));
-        return !monster.isNull() && sameColours(first, monster);
-    }, 10s);
+    waitUntil(
+        [&] {
+            const QImage first = rgb(session.screenshot().copy(chin));
+            std::this_thread::sleep_for(300ms);
+            monster = rgb(session.screenshot().copy(chin));
+            return !monster.isNull() && sameColours(first, monster);
+        },
+        10s);
 
     // xlogo, over the whole monster.
-    session.start(QStringLiteral("xlogo"), {QStringLiteral("-geometry"), QStringLiteral("500x500+150+100")});
+    session.start(QStringLiteral("xlogo"), { QStringLiteral("-geometry"), QStringLiteral("500x500+150+100") });
     const QString other = session.waitForWindow(QStringLiteral("xlogo"), 20s);
     ASSERT_FALSE(other.isEmpty());
     session.activate(other);
@@ -377,6 +382,6 @@ TEST_F(GlowerboxDesktop, StaysAboveAWindowThatWasActivated)
         << "the monster's chin is hidden" << keepForInspection(seen, monster);
 }
 
-}
+} // namespace
 
 } // namespace glowerbox

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(session.isRunning());
-        session.tool(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#123456")});
+        session.tool(QStringLiteral("xsetroot"), { QStringLiteral("-solid"), QStringLiteral("#123456") });
     }
 
     XSession session;
@@ -33,7 +33,7 @@ protected:
 
 TEST_F(GlowerboxWindow, IsCutToTheHeadOutline)
 {
-    const RunningEyes eyes = startEyes(session, {300, 200});
+    const RunningEyes eyes = startEyes(session, { 300, 200 });
     ASSERT_FALSE(eyes.window.isEmpty());
     const QRegion head = OutlineRegion(HeadShape);
 
@@ -42,16 +42,18 @@ TEST_F(GlowerboxWindow, IsCutToTheHeadOutline)
     EXPECT_EQ(shape.front(), head.boundingRect());
 
     int wrong = -1;
-    waitUntil([&] {
-        wrong = pixelsDisagreeingWithShape(rgb(session.screenshot()), eyes.geometry.topLeft(), head, rootColour);
-        return wrong == 0;
-    }, 15s);
+    waitUntil(
+        [&] {
+            wrong = pixelsDisagreeingWithShape(rgb(session.screenshot()), eyes.geometry.topLeft(), head, rootColour);
+            return wrong == 0;
+        },
+        15s);
     EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(GlowerboxWindow, EyesOnScreenFollowThePointer)
 {
-    const RunningEyes eyes = startEyes(session, {100, 100});
+    const RunningEyes eyes = startEyes(session, { 100, 100 });
     ASSERT_FALSE(eyes.window.isEmpty());
     const QPoint corner = eyes.geometry.topLeft();
 
@@ -63,9 +65,9 @@ TEST_F(GlowerboxWindow, EyesOnScreenFollowThePointer)
         Mover mover;
     };
     // Far right on the centre row, far left and low, straight above, between the eyes.
-    for (const auto& [pointer, mover] : {Step {{900, 171}, Mover::Warp}, Step {{5, 700}, Mover::Mouse},
-                                         Step {{199, 2}, Mover::Mouse}, Step {{200, 190}, Mover::Warp},
-                                         Step {{900, 171}, Mover::Mouse}, Step {{5, 700}, Mover::Warp}}) {
+    for (const auto& [pointer, mover] : { Step { { 900, 171 }, Mover::Warp }, Step { { 5, 700 }, Mover::Mouse },
+                                          Step { { 199, 2 }, Mover::Mouse }, Step { { 200, 190 }, Mover::Warp },
+                                          Step { { 900, 171 }, Mover::Mouse }, Step { { 5, 700 }, Mover::Warp } }) {
         if (mover == Mover::Mouse)
             session.movePointerLikeMouse(pointer.x(), pointer.y());
         else
@@ -107,7 +109,7 @@ TEST_F(GlowerboxWindow, AfterALongRestFollowsAWarpWithinASecondAndAMouseOnTheNex
 {
     const DirectDisplay display(session.display());
     ASSERT_TRUE(display.isConnected());
-    const RunningEyes eyes = startEyes(session, {100, 100});
+    const RunningEyes eyes = startEyes(session, { 100, 100 });
     ASSERT_FALSE(eyes.window.isEmpty());
     const QPoint corner = eyes.geometry.topLeft();
     const QRect strip = EyeGeometry::StripArea.translated(corner);
@@ -118,8 +120,8 @@ TEST_F(GlowerboxWindow, AfterALongRestFollowsAWarpWithinASecondAndAMouseOnTheNex
     const QPoint warped(900, 171);
     const auto warpedAt = std::chrono::steady_clock::now();
     display.warp(warped);
-    const std::optional<milliseconds> warpFollowed =
-        timeUntilStrip(display, strip, settledStrip(warped - corner), warpedAt, 5s);
+    const std::optional<milliseconds> warpFollowed = timeUntilStrip(display, strip, settledStrip(warped - corner),
+                                                                    warpedAt, 5s);
     ASSERT_TRUE(warpFollowed) << "the warp was not followed";
     RecordProperty("warp_followed_ms", static_cast<int>(warpFollowed->count()));
     EXPECT_LE(warpFollowed->count(), 1200);
@@ -127,8 +129,8 @@ TEST_F(GlowerboxWindow, AfterALongRestFollowsAWarpWithinASecondAndAMouseOnTheNex
     const QPoint moved(5, 700);
     const auto movedAt = std::chrono::steady_clock::now();
     display.moveLikeMouse(moved);
-    const std::optional<milliseconds> moveFollowed =
-        timeUntilStrip(display, strip, settledStrip(moved - corner), movedAt, 5s);
+    const std::optional<milliseconds> moveFollowed = timeUntilStrip(display, strip, settledStrip(moved - corner),
+                                                                    movedAt, 5s);
     ASSERT_TRUE(moveFollowed) << "the move was not followed";
     RecordProperty("move_followed_ms", static_cast<int>(moveFollowed->count()));
     EXPECT_LE(moveFollowed->count(), 300);
@@ -136,7 +138,7 @@ TEST_F(GlowerboxWindow, AfterALongRestFollowsAWarpWithinASecondAndAMouseOnTheNex
 
 TEST_F(GlowerboxWindow, TwoCopiesShowTwoMonsters)
 {
-    const RunningEyes first = startEyes(session, {100, 100});
+    const RunningEyes first = startEyes(session, { 100, 100 });
     ASSERT_FALSE(first.window.isEmpty());
     session.movePointer(800, 600);
     session.start(QStringLiteral(GLOWERBOX_PATH));
@@ -157,6 +159,6 @@ TEST(GlowerboxWithoutDisplay, EndsWithAMessageAndAFailureCode)
     EXPECT_TRUE(process.readAllStandardError().contains("display"));
 }
 
-}
+} // namespace
 
 } // namespace glowerbox

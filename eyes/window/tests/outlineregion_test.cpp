@@ -24,7 +24,7 @@ void PrintTo(const Probe& value, std::ostream* out)
     *out << value.name;
 }
 
-class OutlineProbe : public testing::TestWithParam<Probe> {};
+class OutlineProbe : public testing::TestWithParam<Probe> { };
 
 TEST_P(OutlineProbe, LiesOnTheExpectedSideOfEachOutline)
 {
@@ -33,20 +33,19 @@ TEST_P(OutlineProbe, LiesOnTheExpectedSideOfEachOutline)
     EXPECT_EQ(plate.contains(probe.point), probe.insidePlate);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, OutlineProbe,
-    testing::Values(Probe {"face", {95, 100}, true, true},
-                    Probe {"scroll_below_the_chin", {95, 190}, false, true},
-                    Probe {"left_eye_centre", {75, 71}, true, true},
-                    Probe {"right_eye_centre", {122, 71}, true, true},
-                    Probe {"left_horn", {35, 10}, true, true},
-                    Probe {"right_horn", {142, 10}, true, true},
-                    Probe {"between_the_horns_above_the_head", {95, 5}, false, false},
-                    Probe {"top_left_corner", {0, 0}, false, false},
-                    Probe {"top_right_corner", {190, 0}, false, false},
-                    Probe {"bottom_left_corner", {0, 218}, false, false},
-                    Probe {"bottom_right_corner", {190, 218}, false, false}),
-    [](const testing::TestParamInfo<Probe>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Points, OutlineProbe,
+                         testing::Values(Probe { "face", { 95, 100 }, true, true },
+                                         Probe { "scroll_below_the_chin", { 95, 190 }, false, true },
+                                         Probe { "left_eye_centre", { 75, 71 }, true, true },
+                                         Probe { "right_eye_centre", { 122, 71 }, true, true },
+                                         Probe { "left_horn", { 35, 10 }, true, true },
+                                         Probe { "right_horn", { 142, 10 }, true, true },
+                                         Probe { "between_the_horns_above_the_head", { 95, 5 }, false, false },
+                                         Probe { "top_left_corner", { 0, 0 }, false, false },
+                                         Probe { "top_right_corner", { 190, 0 }, false, false },
+                                         Probe { "bottom_left_corner", { 0, 218 }, false, false },
+                                         Probe { "bottom_right_corner", { 190, 218 }, false, false }),
+                         [](const testing::TestParamInfo<Probe>& row) { return std::string(row.param.name); });
 
 TEST(Outlines, StayWithinTheWindowAndDifferOnlyBelowTheJaw)
 {
@@ -62,6 +61,6 @@ TEST(Outlines, StayWithinTheWindowAndDifferOnlyBelowTheJaw)
     EXPECT_TRUE((head - plate).isEmpty());
 }
 
-}
+} // namespace
 
 } // namespace glowerbox

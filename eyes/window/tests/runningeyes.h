@@ -34,17 +34,19 @@ inline RunningEyes startEyes(XSession& session, QPoint pointer)
     eyes.process = session.start(QStringLiteral(GLOWERBOX_PATH));
     const QString pid = QString::number(eyes.process->processId());
     // By the program, not the title: other copies may show the same title.
-    waitUntil([&] {
-        const QStringList windows = session.tool(QStringLiteral("xdotool"),
-                                                 {QStringLiteral("search"), QStringLiteral("--all"),
-                                                  QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
-                                                  QStringLiteral("--name"),
-                                                  QStringLiteral("^%1$").arg(EyesTitle)})
-                                        .output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (!windows.isEmpty())
-            eyes.window = windows.first();
-        return !eyes.window.isEmpty();
-    }, std::chrono::seconds(20));
+    waitUntil(
+        [&] {
+            const QStringList windows = session
+                                            .tool(QStringLiteral("xdotool"),
+                                                  { QStringLiteral("search"), QStringLiteral("--all"),
+                                                    QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
+                                                    QStringLiteral("--name"), QStringLiteral("^%1$").arg(EyesTitle) })
+                                            .output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            if (!windows.isEmpty())
+                eyes.window = windows.first();
+            return !eyes.window.isEmpty();
+        },
+        std::chrono::seconds(20));
     if (!eyes.window.isEmpty())
         eyes.geometry = session.geometry(eyes.window);
     return eyes;
@@ -59,27 +61,30 @@ inline void stopEyes(RunningEyes& eyes)
 // The windows the program shows: its own, and its popup menu or sheet while one is open.
 inline QStringList visibleWindowsOf(const XSession& session, const RunningEyes& eyes)
 {
-    return session.tool(QStringLiteral("xdotool"),
-                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                         QString::number(eyes.process->processId())})
+    return session
+        .tool(QStringLiteral("xdotool"),
+              { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                QString::number(eyes.process->processId()) })
         .output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 inline QString waitForMenu(const XSession& session, const RunningEyes& eyes)
 {
     QString menu;
-    waitUntil([&] {
-        for (const QString& window : visibleWindowsOf(session, eyes))
-            if (window != eyes.window)
-                menu = window;
-        return !menu.isEmpty();
-    }, std::chrono::seconds(10));
+    waitUntil(
+        [&] {
+            for (const QString& window : visibleWindowsOf(session, eyes))
+                if (window != eyes.window)
+                    menu = window;
+            return !menu.isEmpty();
+        },
+        std::chrono::seconds(10));
     return menu;
 }
 
 inline bool waitForMenuClosed(const XSession& session, const RunningEyes& eyes)
 {
-    return waitUntil([&] { return visibleWindowsOf(session, eyes) == QStringList {eyes.window}; },
+    return waitUntil([&] { return visibleWindowsOf(session, eyes) == QStringList { eyes.window }; },
                      std::chrono::seconds(10));
 }
 
@@ -103,22 +108,26 @@ inline std::vector<QPoint> menuItemCentres(const XSession& session, const QStrin
     auto picture = [&] { return rgb(session.screenshot().copy(place)); };
     QImage plain;
     // A menu that is still painting differs from itself a moment later.
-    waitUntil([&] {
-        const QImage first = picture();
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        plain = picture();
-        return !plain.isNull() && sameColours(first, plain);
-    }, std::chrono::seconds(10));
+    waitUntil(
+        [&] {
+            const QImage first = picture();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            plain = picture();
+            return !plain.isNull() && sameColours(first, plain);
+        },
+        std::chrono::seconds(10));
 
     std::vector<QPoint> centres;
     QImage before = plain;
     for (int item = 0; item < items; ++item) {
         session.key(QStringLiteral("Down"));
         QImage highlighted;
-        waitUntil([&] {
-            highlighted = picture();
-            return !highlighted.isNull() && !sameColours(highlighted, before);
-        }, std::chrono::seconds(10));
+        waitUntil(
+            [&] {
+                highlighted = picture();
+                return !highlighted.isNull() && !sameColours(highlighted, before);
+            },
+            std::chrono::seconds(10));
         before = highlighted;
         int top = -1;
         int bottom = -1;
@@ -144,10 +153,12 @@ inline std::vector<QPoint> menuItemCentres(const XSession& session, const QStrin
 inline QImage waitForStrip(const XSession& session, QPoint windowCorner, const QImage& expected)
 {
     QImage seen;
-    waitUntil([&] {
-        seen = rgb(session.screenshot().copy(EyeGeometry::StripArea.translated(windowCorner)));
-        return sameColours(seen, expected);
-    }, std::chrono::seconds(15));
+    waitUntil(
+        [&] {
+            seen = rgb(session.screenshot().copy(EyeGeometry::StripArea.translated(windowCorner)));
+            return sameColours(seen, expected);
+        },
+        std::chrono::seconds(15));
     return seen;
 }
 
@@ -157,7 +168,8 @@ inline std::string keepForInspection(const QImage& seen, const QImage& expected)
     if (sameColours(seen, expected))
         return {};
     static int count = 0;
-    const QString stem = QString::fromStdString(testing::TempDir()) + QStringLiteral("glowerbox-picture-%1").arg(++count);
+    const QString stem = QString::fromStdString(testing::TempDir())
+        + QStringLiteral("glowerbox-picture-%1").arg(++count);
     seen.save(stem + QStringLiteral("-seen.png"));
     expected.save(stem + QStringLiteral("-expected.png"));
     return " (pictures in " + stem.toStdString() + "-*.png)";

@@ -24,14 +24,14 @@ inline QImage stripShowing(const TickOutcome& outcome)
 // window's top-left corner.
 inline QImage settledStrip(QPoint pointer)
 {
-    return stripShowing({TickOutcome::Kind::OpenEyes, ComputeEyePose(pointer.x(), pointer.y(), 75),
-                         ComputeEyePose(pointer.x(), pointer.y(), 122)});
+    return stripShowing({ TickOutcome::Kind::OpenEyes, ComputeEyePose(pointer.x(), pointer.y(), 75),
+                          ComputeEyePose(pointer.x(), pointer.y(), 122) });
 }
 
 // The eye strip of a blink.
 inline QImage closedStrip()
 {
-    return stripShowing({TickOutcome::Kind::ClosedEyes, {}, {}});
+    return stripShowing({ TickOutcome::Kind::ClosedEyes, {}, {} });
 }
 
 } // namespace glowerbox

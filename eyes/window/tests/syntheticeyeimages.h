@@ -17,12 +17,27 @@ inline QRect opening(int frame)
     return QRect(QPoint(18, 14 + frame), QPoint(30 + frame, 40 + frame));
 }
 
-inline QRgb eyeballPixel(int x, int y) { return qRgb(4 * x + 2, 4 * y + 2, 0x80); }
-inline QRgb closedPixel(int x, int y) { return qRgb(0x20, 0x40 + 2 * x, 2 * y + 1); }
-inline QRgb monsterPixel(int x, int y) { return qRgb(x, y, 0x55); }
-inline QRgb surroundPixel(int x, int y) { return qRgb(200 - 20 * (x / 64), 1 + 3 * (x % 64), 1 + 3 * y); }
+inline QRgb eyeballPixel(int x, int y)
+{
+    return qRgb(4 * x + 2, 4 * y + 2, 0x80);
+}
+inline QRgb closedPixel(int x, int y)
+{
+    return qRgb(0x20, 0x40 + 2 * x, 2 * y + 1);
+}
+inline QRgb monsterPixel(int x, int y)
+{
+    return qRgb(x, y, 0x55);
+}
+inline QRgb surroundPixel(int x, int y)
+{
+    return qRgb(200 - 20 * (x / 64), 1 + 3 * (x % 64), 1 + 3 * y);
+}
 
-inline bool maskIsOpen(int x, int y) { return opening(x / 64).contains(x % 64, y); }
+inline bool maskIsOpen(int x, int y)
+{
+    return opening(x / 64).contains(x % 64, y);
+}
 
 inline EyeImageSources make()
 {
@@ -50,6 +65,6 @@ inline EyeImageSources make()
     return sources;
 }
 
-}
+} // namespace SyntheticEyeImages
 
 } // namespace glowerbox

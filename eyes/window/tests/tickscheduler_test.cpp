@@ -82,7 +82,7 @@ std::vector<PointerMove> mouseWork(std::int64_t from, std::int64_t to, QPoint ce
     std::vector<PointerMove> moves;
     int step = 0;
     for (std::int64_t time = from; time < to; time += 50, ++step)
-        moves.push_back({time, centre + QPoint((step * 37) % 400 - 200, (step * 23) % 300 - 150)});
+        moves.push_back({ time, centre + QPoint((step * 37) % 400 - 200, (step * 23) % 300 - 150) });
     return moves;
 }
 
@@ -96,23 +96,23 @@ using Counts = std::array<std::int32_t, 8>;
 
 Counts countsOf(const GazeTracker& tracker)
 {
-    return {tracker.blinkCount,  tracker.holdCount,  tracker.ticksSinceBlink, tracker.stillCount,
-            tracker.lastTargetX, tracker.lastTargetY, tracker.blinkAfter,     tracker.glanceAfter};
+    return { tracker.blinkCount,  tracker.holdCount,   tracker.ticksSinceBlink, tracker.stillCount,
+             tracker.lastTargetX, tracker.lastTargetY, tracker.blinkAfter,      tracker.glanceAfter };
 }
 
 // One tick as the window lives it.
 struct TickRecord {
-    std::string tick;     // "tick 12" on the grid, "redraw at 2345" for a full redraw
+    std::string tick; // "tick 12" on the grid, "redraw at 2345" for a full redraw
     TickOutcome outcome;
-    Counts counts;        // the tracker's after the tick
+    Counts counts; // the tracker's after the tick
     EyesUpdate update;
-    QImage strip;         // the eye strip on the window after the tick, when the tick changed it
-    std::int64_t ranAt;   // when it ran; a tick slept through runs late
+    QImage strip; // the eye strip on the window after the tick, when the tick changed it
+    std::int64_t ranAt; // when it ran; a tick slept through runs late
 
     bool sameAs(const TickRecord& other) const
     {
-        return tick == other.tick && outcome == other.outcome && counts == other.counts
-            && update == other.update && strip == other.strip;
+        return tick == other.tick && outcome == other.outcome && counts == other.counts && update == other.update
+            && strip == other.strip;
     }
 };
 
@@ -149,7 +149,7 @@ public:
             painter.end();
             strip = m_screen.copy(EyeGeometry::StripArea);
         }
-        return {std::move(tick), outcome, countsOf(tracker), update, strip, time};
+        return { std::move(tick), outcome, countsOf(tracker), update, strip, time };
     }
 
 private:
@@ -218,9 +218,10 @@ public:
             const std::int64_t end = m_history.end + m_alarmLateness;
             const std::int64_t never = end + 1;
             const std::int64_t alarm = m_alarm ? std::max(*m_alarm + m_alarmLateness, m_now) : never;
-            const std::int64_t nextRedraw = redraw < m_history.fullRedraws.size() ? m_history.fullRedraws[redraw] : never;
+            const std::int64_t nextRedraw = redraw < m_history.fullRedraws.size() ? m_history.fullRedraws[redraw]
+                                                                                  : never;
             const std::int64_t nextMove = move < m_history.moves.size() ? m_history.moves[move].time : never;
-            const std::int64_t next = std::min({alarm, nextRedraw, nextMove});
+            const std::int64_t next = std::min({ alarm, nextRedraw, nextMove });
             if (next > end)
                 break;
             m_now = next;
@@ -279,14 +280,14 @@ private:
         m_lastReading = m_now;
         m_listening = !moved;
         const QPoint position = m_history.pointerAt(time);
-        readings.push_back({m_now, position, asked});
-        return {position.x(), position.y(), moved};
+        readings.push_back({ m_now, position, asked });
+        return { position.x(), position.y(), moved };
     }
 
     void show(const TickOutcome& outcome, bool fullRedraw) override
     {
-        m_records.push_back(m_window.show(fullRedraw ? redrawAt(m_now) : gridTick(++m_gridTicks), outcome,
-                                          m_tracker, fullRedraw, m_now));
+        m_records.push_back(m_window.show(fullRedraw ? redrawAt(m_now) : gridTick(++m_gridTicks), outcome, m_tracker,
+                                          fullRedraw, m_now));
     }
 
     bool timerTickChangesWindow(const TickOutcome& outcome) const override
@@ -329,10 +330,13 @@ std::string missingPremise(Premise premise, const std::vector<TickRecord>& plain
         return blinks >= 3 && glances >= 3 ? "" : "fewer than three blinks and three glances";
     case Premise::BlinkFallsDueOnAGlanceTick:
         return count([](const TickRecord& r) { return r.outcome.kind == Kind::ClosedEyes && r.counts[1] == 1; }) > 0
-            ? "" : "no blink falls due on a glance tick";
+            ? ""
+            : "no blink falls due on a glance tick";
     case Premise::RedrawsDuringABlinkAndAHold: {
-        const bool inBlink = count([](const TickRecord& r) { return r.tick.starts_with("redraw") && r.counts[0] > 1; }) > 0;
-        const bool inHold = count([](const TickRecord& r) { return r.tick.starts_with("redraw") && r.counts[1] > 1; }) > 0;
+        const bool inBlink = count([](const TickRecord& r) { return r.tick.starts_with("redraw") && r.counts[0] > 1; })
+            > 0;
+        const bool inHold = count([](const TickRecord& r) { return r.tick.starts_with("redraw") && r.counts[1] > 1; })
+            > 0;
         return inBlink && inHold ? "" : "no redraw falls in both a blink and a hold";
     }
     }
@@ -353,7 +357,7 @@ History withRedrawsNextToChanges(History history, int count)
         });
         if (change == records.end())
             break;
-        constexpr std::int64_t offsets[] = {-1, 1, -Tick - 1};
+        constexpr std::int64_t offsets[] = { -1, 1, -Tick - 1 };
         const std::int64_t redraw = change->ranAt + offsets[added % 3];
         history.fullRedraws.insert(std::upper_bound(history.fullRedraws.begin(), history.fullRedraws.end(), redraw),
                                    redraw);
@@ -380,7 +384,7 @@ void expectSameTicks(const std::vector<TickRecord>& plain, const std::vector<Tic
     }
 }
 
-class SleepingTicks : public testing::TestWithParam<History> {};
+class SleepingTicks : public testing::TestWithParam<History> { };
 
 TEST_P(SleepingTicks, ComeOutAsThePlainTimersTickByTick)
 {
@@ -397,7 +401,7 @@ constexpr std::int64_t AlarmLateness = 3;
 // Timers ring a little late. Nothing happens in between in the histories this runs on (an event
 // there could come before a tick in one program and after it in the other), so that changes
 // nothing either.
-class SleepingTicksWithLateAlarms : public testing::TestWithParam<History> {};
+class SleepingTicksWithLateAlarms : public testing::TestWithParam<History> { };
 
 TEST_P(SleepingTicksWithLateAlarms, ComeOutAsThePlainTimersTickByTick)
 {
@@ -405,54 +409,71 @@ TEST_P(SleepingTicksWithLateAlarms, ComeOutAsThePlainTimersTickByTick)
     expectSameTicks(runPlainTimer(GetParam()), program.run(), AlarmLateness);
 }
 
-constexpr QPoint Resting {300, 200};
+constexpr QPoint Resting { 300, 200 };
 
 std::vector<History> pointerHistories()
 {
     return {
-        History {"rest_from_start_across_several_blinks_and_glances", Resting, {}, {1}, 180'000,
-                 Premise::SeveralBlinksAndGlances},
-        History {"move_then_rest_then_move",
-                 Resting,
-                 mouseWork(507, 3507, Resting) + mouseWork(40'007, 42'007, {-100, 600})
-                     + std::vector<PointerMove> {{70'333, {640, 10}}},
-                 {1},
-                 90'000},
+        History { "rest_from_start_across_several_blinks_and_glances",
+                  Resting,
+                  {},
+                  { 1 },
+                  180'000,
+                  Premise::SeveralBlinksAndGlances },
+        History { "move_then_rest_then_move",
+                  Resting,
+                  mouseWork(507, 3507, Resting) + mouseWork(40'007, 42'007, { -100, 600 })
+                      + std::vector<PointerMove> { { 70'333, { 640, 10 } } },
+                  { 1 },
+                  90'000 },
         // The start-up redraw is tick one of the tracker; a move before grid tick 1 leaves grid
         // tick 121 with a still count of 120 and 122 ticks since the last blink.
-        History {"blink_falls_due_on_a_glance_tick", {250, 30}, {{107, Resting}}, {1}, 40'000,
-                 Premise::BlinkFallsDueOnAGlanceTick},
+        History { "blink_falls_due_on_a_glance_tick",
+                  { 250, 30 },
+                  { { 107, Resting } },
+                  { 1 },
+                  40'000,
+                  Premise::BlinkFallsDueOnAGlanceTick },
         // Redraws in a quiet stretch, in the first glance's hold and in the blink after it, and
         // next to the changes that follow.
-        withRedrawsNextToChanges(History {"full_redraws_in_the_middle_of_a_rest", Resting, {},
-                                          {1, 5'003, 5'011, 25'033, 25'037, 26'905, 27'105}, 90'000,
-                                          Premise::RedrawsDuringABlinkAndAHold},
+        withRedrawsNextToChanges(History { "full_redraws_in_the_middle_of_a_rest",
+                                           Resting,
+                                           {},
+                                           { 1, 5'003, 5'011, 25'033, 25'037, 26'905, 27'105 },
+                                           90'000,
+                                           Premise::RedrawsDuringABlinkAndAHold },
                                  12),
         // The window moved by the keyboard or another program: the pointer stands still on the
         // screen but not in the window, and the move is a full redraw.
-        History {"window_moved_while_the_pointer_rests", Resting,
-                 {{12'345, {250, 260}, Mover::Warp}, {31'013, {-40, 90}, Mover::Warp}},
-                 {1, 12'345, 31'013}, 60'000},
+        History { "window_moved_while_the_pointer_rests",
+                  Resting,
+                  { { 12'345, { 250, 260 }, Mover::Warp }, { 31'013, { -40, 90 }, Mover::Warp } },
+                  { 1, 12'345, 31'013 },
+                  60'000 },
         // Slower than a tick: the program falls asleep between the steps.
-        History {"mouse_moved_a_step_every_700_ms", Resting,
-                 [] {
-                     std::vector<PointerMove> steps;
-                     for (int step = 0; step < 40; ++step)
-                         steps.push_back({1'033 + 700 * step, Resting + QPoint(step % 2 ? 9 : -9, step * 3)});
-                     return steps;
-                 }(),
-                 {1}, 45'000},
+        History { "mouse_moved_a_step_every_700_ms",
+                  Resting,
+                  [] {
+                      std::vector<PointerMove> steps;
+                      for (int step = 0; step < 40; ++step)
+                          steps.push_back({ 1'033 + 700 * step, Resting + QPoint(step % 2 ? 9 : -9, step * 3) });
+                      return steps;
+                  }(),
+                  { 1 },
+                  45'000 },
         // Far away the eyes keep their poses under a jiggling pointer; the moves still wake.
-        History {"jiggling_far_away_without_a_change_of_the_eyes", {900, 171},
-                 [] {
-                     std::vector<PointerMove> steps;
-                     for (int step = 0; step < 30; ++step)
-                         steps.push_back({2'011 + 1'300 * step, {900 + step % 2, 171}});
-                     return steps;
-                 }(),
-                 {1}, 45'000},
+        History { "jiggling_far_away_without_a_change_of_the_eyes",
+                  { 900, 171 },
+                  [] {
+                      std::vector<PointerMove> steps;
+                      for (int step = 0; step < 30; ++step)
+                          steps.push_back({ 2'011 + 1'300 * step, { 900 + step % 2, 171 } });
+                      return steps;
+                  }(),
+                  { 1 },
+                  45'000 },
         // On an eye's centre column every tick is NoDraw: only the blinks change the window.
-        History {"pointer_on_an_eye_centre_column", {75, 300}, {}, {1}, 90'000},
+        History { "pointer_on_an_eye_centre_column", { 75, 300 }, {}, { 1 }, 90'000 },
     };
 }
 
@@ -480,7 +501,7 @@ INSTANTIATE_TEST_SUITE_P(PointerHistories, SleepingTicksWithLateAlarms,
 // warp, and for nothing else.
 TEST(SleepingTicksAtRest, WakeOnlyForChangesAndOnceASecondForThePointer)
 {
-    const History history {"rest", Resting, {}, {1}, 120'000};
+    const History history { "rest", Resting, {}, { 1 }, 120'000 };
     SleepingProgram program(history);
     const std::vector<TickRecord> records = program.run();
 
@@ -519,19 +540,20 @@ void PrintTo(const Warp& warp, std::ostream* out)
     *out << warp.name;
 }
 
-class WarpWhileResting : public testing::TestWithParam<Warp> {};
+class WarpWhileResting : public testing::TestWithParam<Warp> { };
 
 // A warp makes no motion: it is seen at the next look, at most a second after it.
 TEST_P(WarpWhileResting, IsReadWithinASecond)
 {
-    const QPoint warped {-200, 600};
+    const QPoint warped { -200, 600 };
     for (std::int64_t time = GetParam().from; time < GetParam().from + 1'200; time += 47) {
-        const History history {"warp", Resting, {{time, warped, Mover::Warp}}, {1}, time + 5'000};
+        const History history { "warp", Resting, { { time, warped, Mover::Warp } }, { 1 }, time + 5'000 };
         SleepingProgram program(history);
         program.run();
 
-        const auto seen = std::find_if(program.readings.begin(), program.readings.end(),
-                                       [&](const SleepingProgram::Reading& reading) { return reading.position == warped; });
+        const auto seen = std::find_if(
+            program.readings.begin(), program.readings.end(),
+            [&](const SleepingProgram::Reading& reading) { return reading.position == warped; });
         ASSERT_NE(seen, program.readings.end()) << "warped at " << time;
         EXPECT_LE(seen->time, time + 1'000) << "warped at " << time;
         // The pointer rests again where it was warped to: a look a second, no more.
@@ -542,12 +564,12 @@ TEST_P(WarpWhileResting, IsReadWithinASecond)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Times, WarpWhileResting,
-    testing::Values(Warp {"in_a_quiet_stretch", 10'003}, Warp {"during_the_first_glance", 24'403},
-                    Warp {"during_the_first_blink", 26'803}),
-    [](const testing::TestParamInfo<Warp>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Times, WarpWhileResting,
+                         testing::Values(Warp { "in_a_quiet_stretch", 10'003 },
+                                         Warp { "during_the_first_glance", 24'403 },
+                                         Warp { "during_the_first_blink", 26'803 }),
+                         [](const testing::TestParamInfo<Warp>& row) { return std::string(row.param.name); });
 
-}
+} // namespace
 
 } // namespace glowerbox

@@ -48,10 +48,10 @@ protected:
     }
 
     XSession session;
-    DirectDisplay display {session.display()};
+    DirectDisplay display { session.display() };
     std::unique_ptr<X11TimedPointerQuery> query;
-    const QPoint before {100, 100};
-    const QPoint after {700, 500};
+    const QPoint before { 100, 100 };
+    const QPoint after { 700, 500 };
 };
 
 TEST_F(TimedPointerQuery, TellsWhereThePointerIsAtTheTimeAskedForWithoutWaiting)
@@ -98,6 +98,6 @@ TEST_F(TimedPointerQuery, AQuestionForATimeTheConnectionIsHeldPastIsNotAsked)
     EXPECT_EQ(answerAt(Clock::now(), 200ms, waited), before);
 }
 
-}
+} // namespace
 
 } // namespace glowerbox

@@ -31,9 +31,8 @@ struct FakeServices {
 
     PlatformServices services()
     {
-        return { calendar,       clipboard,      clock,        desktopOpener,
-                 instanceGuard,  messageBoxes,   programControl, randomSource,
-                 settingsStore,  stringResources, windowFinder };
+        return { calendar,       clipboard,    clock,         desktopOpener,   instanceGuard, messageBoxes,
+                 programControl, randomSource, settingsStore, stringResources, windowFinder };
     }
 };
 

@@ -19,8 +19,7 @@ public:
             throw Failure(*m_readFailure);
         return m_values.value(path(application, section, key), fallback);
     }
-    void write(const QString& application, const QString& section, const QString& key,
-               const QString& value) override
+    void write(const QString& application, const QString& section, const QString& key, const QString& value) override
     {
         m_writes.append(value);
         if (m_writeFailure)
@@ -28,13 +27,11 @@ public:
         m_values.insert(path(application, section, key), value);
     }
 
-    void setValue(const QString& application, const QString& section, const QString& key,
-                  const QString& value)
+    void setValue(const QString& application, const QString& section, const QString& key, const QString& value)
     {
         m_values.insert(path(application, section, key), value);
     }
-    std::optional<QString> value(const QString& application, const QString& section,
-                                 const QString& key) const
+    std::optional<QString> value(const QString& application, const QString& section, const QString& key) const
     {
         const QString full = path(application, section, key);
         return m_values.contains(full) ? std::optional(m_values.value(full)) : std::nullopt;

@@ -22,7 +22,7 @@ bool makeEmptyFile(const QString& path)
     return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
 }
 
-}
+} // namespace
 
 TEST(CrashLeftovers, EmptyLockOfAKilledCopyDoesNotStopTheNextStart)
 {
@@ -57,8 +57,9 @@ TEST(CrashLeftovers, EmptySettingsLockDoesNotHoldUpTheNextWrite)
     store.write(QStringLiteral("Aphorel"), QStringLiteral("Info"), QStringLiteral("Random"), QStringLiteral("-1"));
     // Qt itself would wait 30 s before it calls an ownerless lock stale.
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
-    EXPECT_EQ(store.read(QStringLiteral("Aphorel"), QStringLiteral("Info"), QStringLiteral("Random"), QStringLiteral("x")),
-              QStringLiteral("-1"));
+    EXPECT_EQ(
+        store.read(QStringLiteral("Aphorel"), QStringLiteral("Info"), QStringLiteral("Random"), QStringLiteral("x")),
+        QStringLiteral("-1"));
 }
 
 } // namespace aphorel

@@ -45,11 +45,12 @@ TEST_P(TryStepTest, EveryExceptionBecomesANumberedFailure)
 }
 
 INSTANTIATE_TEST_SUITE_P(Thrown, TryStepTest,
-    testing::Values(ThrownCase { "Failure", [] { throw Failure(260); }, 260 },
-                    ThrownCase { "FailureWithText", [] { throw Failure(9, "Subscript out of range"); }, 9 },
-                    ThrownCase { "OutOfMemory", [] { throw std::bad_alloc(); }, 7 },
-                    ThrownCase { "OtherException", [] { throw std::runtime_error("bug"); }, 51 }),
-    [](const auto& row) { return std::string(row.param.name); });
+                         testing::Values(ThrownCase { "Failure", [] { throw Failure(260); }, 260 },
+                                         ThrownCase { "FailureWithText",
+                                                      [] { throw Failure(9, "Subscript out of range"); }, 9 },
+                                         ThrownCase { "OutOfMemory", [] { throw std::bad_alloc(); }, 7 },
+                                         ThrownCase { "OtherException", [] { throw std::runtime_error("bug"); }, 51 }),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Failure, StandardNumbersHaveTheirOwnDescriptions)
 {

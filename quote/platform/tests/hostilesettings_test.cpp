@@ -3,9 +3,9 @@
 // file system, and with a home folder the environment does not name. Every check that touches
 // files runs as an ordinary user in a child process with a deadline, so a hang fails the test
 // rather than stopping the run.
-#include "filecontent.h"
 #include "environmentchange.h"
 #include "failure.h"
+#include "filecontent.h"
 #include "inisettingsstore.h"
 #include "lockholder.h"
 #include "ordinaryuser.h"
@@ -56,7 +56,7 @@ QByteArray encoded(const QString& path)
 
 mode_t typeOf(const QString& path)
 {
-    struct stat status {};
+    struct stat status { };
     return ::lstat(encoded(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
 }
 
@@ -77,8 +77,9 @@ int toggleOn(const QString& root)
 
 int readMode(const QString& root)
 {
-    return IniSettingsStore(root).read(Application, Section, Key, QStringLiteral("0")) == QStringLiteral("-1") ? ReadOn
-                                                                                                            : ReadOff;
+    return IniSettingsStore(root).read(Application, Section, Key, QStringLiteral("0")) == QStringLiteral("-1")
+        ? ReadOn
+        : ReadOff;
 }
 
 // A temporary folder the ordinary user can reach, with a configuration folder of theirs in it.
@@ -97,7 +98,8 @@ public:
     // Folders a test closed are opened again, so that the temporary folder can go.
     void TearDown() override
     {
-        QDirIterator folders(m_top.path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QDirIterator folders(m_top.path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
         while (folders.hasNext())
             ::chmod(encoded(folders.next()).constData(), 0755);
     }
@@ -129,9 +131,9 @@ void PrintTo(const LinkRow& row, std::ostream* out)
     *out << row.name;
 }
 
-class SettingsLink : public HostileSettings, public testing::WithParamInterface<LinkRow> {};
+class SettingsLink : public HostileSettings, public testing::WithParamInterface<LinkRow> { };
 
-}
+} // namespace
 
 // Dotfile managers link the file in: a toggle keeps the link and rewrites the regular file it
 // leads to, keeping its permissions; it never writes through to anything else.
@@ -147,7 +149,7 @@ TEST_P(SettingsLink, KeepsTheLinkAndWritesOnlyAWritableRegularTarget)
     const QString target = canonical.isEmpty() ? linkTarget : canonical;
     ASSERT_TRUE(QFile::link(linkText, iniPath()));
     handOver();
-    struct stat before {};
+    struct stat before { };
     const bool targetExisted = ::lstat(encoded(target).constData(), &before) == 0;
     const QByteArray contentBefore = S_ISREG(before.st_mode) ? contentOf(target) : QByteArray();
 
@@ -156,7 +158,7 @@ TEST_P(SettingsLink, KeepsTheLinkAndWritesOnlyAWritableRegularTarget)
     EXPECT_TRUE(toggle.exitedWith(row.storable ? Stored : WriteFailed)) << toggle.describe();
     EXPECT_TRUE(QFileInfo(iniPath()).isSymLink()) << "the link was replaced";
     EXPECT_EQ(QFile::symLinkTarget(iniPath()), linkTarget);
-    struct stat after {};
+    struct stat after { };
     ASSERT_EQ(::lstat(encoded(target).constData(), &after) == 0, targetExisted) << "the target was made or removed";
     if (!targetExisted)
         return;
@@ -182,55 +184,59 @@ QString dotfile(HostileSettings& test, mode_t mode)
     return path;
 }
 
-}
+} // namespace
 
-INSTANTIATE_TEST_SUITE_P(Targets, SettingsLink, testing::Values(
-    LinkRow { "FileInADotfilesFolder", [](HostileSettings& test) { return dotfile(test, 0640); }, true },
-    LinkRow { "RelativeLink",
-              [](HostileSettings& test) {
-                  dotfile(test, 0600);
-                  return QStringLiteral("../../dotfiles/aphorel/Aphorel.ini");
-              },
-              true },
-    LinkRow { "ChainOfLinks",
-              [](HostileSettings& test) {
-                  const QString file = dotfile(test, 0644);
-                  const QString middle = test.pathOf(QStringLiteral("dotfiles/current.ini"));
-                  EXPECT_TRUE(QFile::link(file, middle));
-                  return middle;
-              },
-              true },
-    LinkRow { "ReadOnlyFile", [](HostileSettings& test) { return dotfile(test, 0444); }, false },
-    LinkRow { "FileInAFolderTheUserMayNotWrite",
-              [](HostileSettings& test) {
-                  const QString file = dotfile(test, 0644);
-                  // Made the user's below, then closed again by the test's own hand.
-                  const QString folder = QFileInfo(file).path();
-                  EXPECT_EQ(::chmod(encoded(folder).constData(), 0555), 0);
-                  return file;
-              },
-              false },
-    LinkRow { "Fifo",
-              [](HostileSettings& test) {
-                  const QString fifo = test.pathOf(QStringLiteral("fifo"));
-                  return ::mkfifo(encoded(fifo).constData(), 0666) == 0 ? fifo : QString();
-              },
-              false },
-    LinkRow { "Device",
-              [](HostileSettings& test) {
-                  // A node of its own for the null device, never the one in /dev.
-                  const QString device = test.pathOf(QStringLiteral("null"));
-                  return ::mknod(encoded(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? device : QString();
-              },
-              false },
-    LinkRow { "Folder",
-              [](HostileSettings& test) {
-                  const QString folder = test.pathOf(QStringLiteral("folder"));
-                  EXPECT_TRUE(QDir().mkpath(folder));
-                  return folder;
-              },
-              false },
-    LinkRow { "Dangling", [](HostileSettings& test) { return test.pathOf(QStringLiteral("missing.ini")); }, false }),
+INSTANTIATE_TEST_SUITE_P(
+    Targets, SettingsLink,
+    testing::Values(
+        LinkRow { "FileInADotfilesFolder", [](HostileSettings& test) { return dotfile(test, 0640); }, true },
+        LinkRow { "RelativeLink",
+                  [](HostileSettings& test) {
+                      dotfile(test, 0600);
+                      return QStringLiteral("../../dotfiles/aphorel/Aphorel.ini");
+                  },
+                  true },
+        LinkRow { "ChainOfLinks",
+                  [](HostileSettings& test) {
+                      const QString file = dotfile(test, 0644);
+                      const QString middle = test.pathOf(QStringLiteral("dotfiles/current.ini"));
+                      EXPECT_TRUE(QFile::link(file, middle));
+                      return middle;
+                  },
+                  true },
+        LinkRow { "ReadOnlyFile", [](HostileSettings& test) { return dotfile(test, 0444); }, false },
+        LinkRow { "FileInAFolderTheUserMayNotWrite",
+                  [](HostileSettings& test) {
+                      const QString file = dotfile(test, 0644);
+                      // Made the user's below, then closed again by the test's own hand.
+                      const QString folder = QFileInfo(file).path();
+                      EXPECT_EQ(::chmod(encoded(folder).constData(), 0555), 0);
+                      return file;
+                  },
+                  false },
+        LinkRow { "Fifo",
+                  [](HostileSettings& test) {
+                      const QString fifo = test.pathOf(QStringLiteral("fifo"));
+                      return ::mkfifo(encoded(fifo).constData(), 0666) == 0 ? fifo : QString();
+                  },
+                  false },
+        LinkRow { "Device",
+                  [](HostileSettings& test) {
+                      // A node of its own for the null device, never the one in /dev.
+                      const QString device = test.pathOf(QStringLiteral("null"));
+                      return ::mknod(encoded(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? device
+                                                                                                      : QString();
+                  },
+                  false },
+        LinkRow { "Folder",
+                  [](HostileSettings& test) {
+                      const QString folder = test.pathOf(QStringLiteral("folder"));
+                      EXPECT_TRUE(QDir().mkpath(folder));
+                      return folder;
+                  },
+                  false },
+        LinkRow { "Dangling", [](HostileSettings& test) { return test.pathOf(QStringLiteral("missing.ini")); },
+                  false }),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The superuser may write anything: as root the toggle must still refuse a device.
@@ -333,9 +339,9 @@ void PrintTo(const LeftoverLockRow& row, std::ostream* out)
     *out << row.name;
 }
 
-class LeftoverSettingsLock : public HostileSettings, public testing::WithParamInterface<LeftoverLockRow> {};
+class LeftoverSettingsLock : public HostileSettings, public testing::WithParamInterface<LeftoverLockRow> { };
 
-}
+} // namespace
 
 // What a crash, a run as another user or a hand leaves where the writer's lock goes, and that
 // the program cannot remove: QSettings waited on it without a limit, freezing the window.
@@ -358,27 +364,41 @@ TEST_P(LeftoverSettingsLock, NeverHoldsUpAToggle)
     ::chmod(encoded(settingsFolder()).constData(), 0755);
 }
 
-INSTANTIATE_TEST_SUITE_P(Leftovers, LeftoverSettingsLock, testing::Values(
-    LeftoverLockRow { "Folder", [](HostileSettings&, const QString& lock) { EXPECT_TRUE(QDir().mkpath(lock + "/inside")); },
-                      true },
-    LeftoverLockRow { "Fifo", [](HostileSettings&, const QString& lock) {
-                          EXPECT_EQ(::mkfifo(encoded(lock).constData(), 0666), 0); }, true },
-    LeftoverLockRow { "DanglingLink", [](HostileSettings& test, const QString& lock) {
-                          EXPECT_TRUE(QFile::link(test.pathOf(QStringLiteral("nowhere")), lock)); }, true },
-    // A killed Qt writer's lock, naming a process that is gone, in a folder the user may not
-    // change: it can be neither removed nor replaced, nor can the setting be written.
-    LeftoverLockRow { "StaleLockInAReadOnlyFolder", [](HostileSettings& test, const QString& lock) {
-                          EXPECT_TRUE(writeFile(lock, "2147483000\naphorel\nlocalhost\n"));
-                          EXPECT_TRUE(test.m_user->handOver(lock));
-                          EXPECT_EQ(::chmod(encoded(test.settingsFolder()).constData(), 0555), 0); },
-                      false },
-    // Left by a run as another user: the ordinary user can neither open nor remove it.
-    LeftoverLockRow { "AnotherUsersFile", [](HostileSettings& test, const QString& lock) {
-                          EXPECT_TRUE(writeFile(lock, "1\naphorel\nlocalhost\n"));
-                          EXPECT_EQ(::chmod(encoded(lock).constData(), 0600), 0);
-                          // The folder is the user's, but sticky, as a shared one would be.
-                          EXPECT_EQ(::chmod(encoded(test.settingsFolder()).constData(), 01777), 0); },
-                      true, true }),
+INSTANTIATE_TEST_SUITE_P(
+    Leftovers, LeftoverSettingsLock,
+    testing::Values(LeftoverLockRow { "Folder",
+                                      [](HostileSettings&, const QString& lock) {
+                                          EXPECT_TRUE(QDir().mkpath(lock + "/inside"));
+                                      },
+                                      true },
+                    LeftoverLockRow { "Fifo",
+                                      [](HostileSettings&, const QString& lock) {
+                                          EXPECT_EQ(::mkfifo(encoded(lock).constData(), 0666), 0);
+                                      },
+                                      true },
+                    LeftoverLockRow { "DanglingLink",
+                                      [](HostileSettings& test, const QString& lock) {
+                                          EXPECT_TRUE(QFile::link(test.pathOf(QStringLiteral("nowhere")), lock));
+                                      },
+                                      true },
+                    // A killed Qt writer's lock, naming a process that is gone, in a folder the user may not
+                    // change: it can be neither removed nor replaced, nor can the setting be written.
+                    LeftoverLockRow { "StaleLockInAReadOnlyFolder",
+                                      [](HostileSettings& test, const QString& lock) {
+                                          EXPECT_TRUE(writeFile(lock, "2147483000\naphorel\nlocalhost\n"));
+                                          EXPECT_TRUE(test.m_user->handOver(lock));
+                                          EXPECT_EQ(::chmod(encoded(test.settingsFolder()).constData(), 0555), 0);
+                                      },
+                                      false },
+                    // Left by a run as another user: the ordinary user can neither open nor remove it.
+                    LeftoverLockRow { "AnotherUsersFile",
+                                      [](HostileSettings& test, const QString& lock) {
+                                          EXPECT_TRUE(writeFile(lock, "1\naphorel\nlocalhost\n"));
+                                          EXPECT_EQ(::chmod(encoded(lock).constData(), 0600), 0);
+                                          // The folder is the user's, but sticky, as a shared one would be.
+                                          EXPECT_EQ(::chmod(encoded(test.settingsFolder()).constData(), 01777), 0);
+                                      },
+                                      true, true }),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Another writer that holds the lock is waited for about a second; then the toggle fails and
@@ -419,9 +439,9 @@ void PrintTo(const FileSystemRow& row, std::ostream* out)
     *out << row.name;
 }
 
-class SettingsFileSystem : public HostileSettings, public testing::WithParamInterface<FileSystemRow> {};
+class SettingsFileSystem : public HostileSettings, public testing::WithParamInterface<FileSystemRow> { };
 
-}
+} // namespace
 
 // On a full or read-only file system a toggle fails, quickly, and leaves the file and the folder
 // as they were; reading still works, and once there is room the toggle goes through.
@@ -467,10 +487,11 @@ TEST_P(SettingsFileSystem, AToggleThatCannotBeWrittenChangesNothing)
     EXPECT_EQ(contentOf(iniPath()), userFileOn);
 }
 
-INSTANTIATE_TEST_SUITE_P(FileSystems, SettingsFileSystem, testing::Values(
-    FileSystemRow { "NoBlocksLeft", "size=64k,mode=0755", FileSystemRow::Fault::NoBlocks },
-    FileSystemRow { "NoEntriesLeft", "size=1m,nr_inodes=8,mode=0755", FileSystemRow::Fault::NoEntries },
-    FileSystemRow { "ReadOnly", "size=64k,mode=0755", FileSystemRow::Fault::ReadOnly }),
+INSTANTIATE_TEST_SUITE_P(
+    FileSystems, SettingsFileSystem,
+    testing::Values(FileSystemRow { "NoBlocksLeft", "size=64k,mode=0755", FileSystemRow::Fault::NoBlocks },
+                    FileSystemRow { "NoEntriesLeft", "size=1m,nr_inodes=8,mode=0755", FileSystemRow::Fault::NoEntries },
+                    FileSystemRow { "ReadOnly", "size=64k,mode=0755", FileSystemRow::Fault::ReadOnly }),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A process killed at any moment of a toggle, as the user and through a dotfile manager's
@@ -534,9 +555,9 @@ void PrintTo(const PathRow& row, std::ostream* out)
     *out << row.name;
 }
 
-class SettingsPath : public testing::TestWithParam<PathRow> {};
+class SettingsPath : public testing::TestWithParam<PathRow> { };
 
-}
+} // namespace
 
 // Without HOME the setting went to "/.config" or was lost; a relative XDG_CONFIG_HOME put it
 // under whatever folder the program was started in.
@@ -558,14 +579,16 @@ TEST_P(SettingsPath, FollowsTheXdgRules)
     EXPECT_EQ(IniSettingsStore().filePath(Application), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Environments, SettingsPath, testing::Values(
-    PathRow { "HomeAndConfigHome", "/home/ann", "/srv/ann/config", "/srv/ann/config/Aphorel/Aphorel.ini" },
-    PathRow { "HomeOnly", "/home/ann", std::nullopt, "/home/ann/.config/Aphorel/Aphorel.ini" },
-    PathRow { "NoHome", std::nullopt, std::nullopt, "~/.config/Aphorel/Aphorel.ini" },
-    PathRow { "EmptyHome", "", "", "~/.config/Aphorel/Aphorel.ini" },
-    PathRow { "RelativeHome", "ann", std::nullopt, "~/.config/Aphorel/Aphorel.ini" },
-    PathRow { "RelativeConfigHome", "/home/ann", "config", "/home/ann/.config/Aphorel/Aphorel.ini" },
-    PathRow { "RelativeConfigHomeWithoutHome", std::nullopt, "./config", "~/.config/Aphorel/Aphorel.ini" }),
+INSTANTIATE_TEST_SUITE_P(
+    Environments, SettingsPath,
+    testing::Values(
+        PathRow { "HomeAndConfigHome", "/home/ann", "/srv/ann/config", "/srv/ann/config/Aphorel/Aphorel.ini" },
+        PathRow { "HomeOnly", "/home/ann", std::nullopt, "/home/ann/.config/Aphorel/Aphorel.ini" },
+        PathRow { "NoHome", std::nullopt, std::nullopt, "~/.config/Aphorel/Aphorel.ini" },
+        PathRow { "EmptyHome", "", "", "~/.config/Aphorel/Aphorel.ini" },
+        PathRow { "RelativeHome", "ann", std::nullopt, "~/.config/Aphorel/Aphorel.ini" },
+        PathRow { "RelativeConfigHome", "/home/ann", "config", "/home/ann/.config/Aphorel/Aphorel.ini" },
+        PathRow { "RelativeConfigHomeWithoutHome", std::nullopt, "./config", "~/.config/Aphorel/Aphorel.ini" }),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(UserFolders, IgnoresRelativeAndEmptyVariables)

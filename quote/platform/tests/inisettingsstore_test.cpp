@@ -34,7 +34,7 @@ protected:
     IniSettingsStore m_store { m_root.path() };
 };
 
-}
+} // namespace
 
 TEST_F(IniSettingsStoreTest, MissingKeyGivesTheFallback)
 {

@@ -132,7 +132,8 @@ public:
     }
     void TearDown() override
     {
-        QDirIterator folders(m_top.path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QDirIterator folders(m_top.path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
         while (folders.hasNext())
             ::chmod(QFile::encodeName(folders.next()).constData(), 0755);
     }
@@ -155,9 +156,9 @@ void PrintTo(const RuntimeRow& row, std::ostream* out)
     *out << row.name;
 }
 
-class UnusableRuntimeFolder : public LockPlace, public testing::WithParamInterface<RuntimeRow> {};
+class UnusableRuntimeFolder : public LockPlace, public testing::WithParamInterface<RuntimeRow> { };
 
-}
+} // namespace
 
 // Where the runtime folder cannot hold the lock, the lock went into the working folder, and
 // copies started from two folders both ran.
@@ -188,49 +189,52 @@ TEST_P(UnusableRuntimeFolder, TheLockStaysOutOfTheWorkingFolder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Runtime, UnusableRuntimeFolder, testing::Values(
-    RuntimeRow { "Unset", [](LockPlace&) { return true; } },
-    RuntimeRow { "Relative",
-                 [](LockPlace& test) {
-                     // Such a folder in each working folder, as private as a runtime folder.
-                     for (const char* folder : { "first/run", "second/run" }) {
-                         EXPECT_TRUE(QDir().mkpath(test.pathOf(folder)));
-                         ::chmod(QFile::encodeName(test.pathOf(folder)).constData(), 0700);
-                         EXPECT_TRUE(test.m_user->handOver(test.pathOf(folder)));
-                     }
-                     test.m_environment.set("XDG_RUNTIME_DIR", "run");
-                     return true;
-                 } },
-    RuntimeRow { "OfAnotherUser",
-                 [](LockPlace& test) {
-                     if (test.m_user->isThisProcess())
-                         return false;
-                     // Made by the superuser, private to it.
-                     EXPECT_TRUE(QDir().mkpath(test.pathOf("others")));
-                     ::chmod(QFile::encodeName(test.pathOf("others")).constData(), 0700);
-                     test.m_environment.set("XDG_RUNTIME_DIR", QFile::encodeName(test.pathOf("others")));
-                     return true;
-                 } },
-    RuntimeRow { "OpenToEveryone",
-                 [](LockPlace& test) {
-                     EXPECT_TRUE(QDir().mkpath(test.pathOf("open")));
-                     ::chmod(QFile::encodeName(test.pathOf("open")).constData(), 0777);
-                     EXPECT_TRUE(test.m_user->handOver(test.pathOf("open")));
-                     test.m_environment.set("XDG_RUNTIME_DIR", QFile::encodeName(test.pathOf("open")));
-                     return true;
-                 } },
-    RuntimeRow { "APlainFile",
-                 [](LockPlace& test) {
-                     QFile file(test.pathOf("plain"));
-                     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-                     test.m_environment.set("XDG_RUNTIME_DIR", QFile::encodeName(test.pathOf("plain")));
-                     return true;
-                 } },
-    RuntimeRow { "OnAFullFileSystem",
-                 [](LockPlace& test) {
-                     test.m_environment.set("XDG_RUNTIME_DIR", QFile::encodeName(test.pathOf("runtime")));
-                     return true;
-                 } }),
+INSTANTIATE_TEST_SUITE_P(
+    Runtime, UnusableRuntimeFolder,
+    testing::Values(RuntimeRow { "Unset", [](LockPlace&) { return true; } },
+                    RuntimeRow { "Relative",
+                                 [](LockPlace& test) {
+                                     // Such a folder in each working folder, as private as a runtime folder.
+                                     for (const char* folder : { "first/run", "second/run" }) {
+                                         EXPECT_TRUE(QDir().mkpath(test.pathOf(folder)));
+                                         ::chmod(QFile::encodeName(test.pathOf(folder)).constData(), 0700);
+                                         EXPECT_TRUE(test.m_user->handOver(test.pathOf(folder)));
+                                     }
+                                     test.m_environment.set("XDG_RUNTIME_DIR", "run");
+                                     return true;
+                                 } },
+                    RuntimeRow { "OfAnotherUser",
+                                 [](LockPlace& test) {
+                                     if (test.m_user->isThisProcess())
+                                         return false;
+                                     // Made by the superuser, private to it.
+                                     EXPECT_TRUE(QDir().mkpath(test.pathOf("others")));
+                                     ::chmod(QFile::encodeName(test.pathOf("others")).constData(), 0700);
+                                     test.m_environment.set("XDG_RUNTIME_DIR",
+                                                            QFile::encodeName(test.pathOf("others")));
+                                     return true;
+                                 } },
+                    RuntimeRow { "OpenToEveryone",
+                                 [](LockPlace& test) {
+                                     EXPECT_TRUE(QDir().mkpath(test.pathOf("open")));
+                                     ::chmod(QFile::encodeName(test.pathOf("open")).constData(), 0777);
+                                     EXPECT_TRUE(test.m_user->handOver(test.pathOf("open")));
+                                     test.m_environment.set("XDG_RUNTIME_DIR", QFile::encodeName(test.pathOf("open")));
+                                     return true;
+                                 } },
+                    RuntimeRow { "APlainFile",
+                                 [](LockPlace& test) {
+                                     QFile file(test.pathOf("plain"));
+                                     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+                                     test.m_environment.set("XDG_RUNTIME_DIR", QFile::encodeName(test.pathOf("plain")));
+                                     return true;
+                                 } },
+                    RuntimeRow { "OnAFullFileSystem",
+                                 [](LockPlace& test) {
+                                     test.m_environment.set("XDG_RUNTIME_DIR",
+                                                            QFile::encodeName(test.pathOf("runtime")));
+                                     return true;
+                                 } }),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The lock is made only in a folder the user alone may change: the runtime folder where it is
@@ -249,7 +253,7 @@ TEST_F(LockPlace, TheLockLivesInAFolderPrivateToTheUser)
             if (guard.isAnotherCopyRunning())
                 return 1;
             const QString held = QFileInfo(guard.heldLockPath()).path();
-            struct stat status {};
+            struct stat status { };
             if (::lstat(QFile::encodeName(held).constData(), &status) != 0 || status.st_uid != ::geteuid()
                 || (status.st_mode & 077) != 0)
                 return 2;
@@ -313,7 +317,7 @@ void PrintTo(const LeftoverRow& row, std::ostream* out)
     *out << row.name;
 }
 
-class LeftoverLock : public testing::TestWithParam<LeftoverRow> {};
+class LeftoverLock : public testing::TestWithParam<LeftoverRow> { };
 
 bool writeLock(const QString& path, const QByteArray& content)
 {
@@ -321,7 +325,7 @@ bool writeLock(const QString& path, const QByteArray& content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
-}
+} // namespace
 
 // Whatever lies where the lock goes, no start waits for ever nor is turned away by a lock that
 // no running copy holds.
@@ -340,12 +344,14 @@ TEST_P(LeftoverLock, NeverBlocksAStart)
         GTEST_SKIP() << "this leftover cannot be made here";
     const QStringList before = treeOf(folder.path());
 
-    const ChildOutcome starts = user->run([&] {
-        auto first = LockFileInstanceGuard::atPath(lock);
-        const bool firstBlocked = first->isAnotherCopyRunning();
-        auto second = LockFileInstanceGuard::atPath(lock);
-        return (firstBlocked ? 1 : 0) | (second->isAnotherCopyRunning() ? 2 : 0);
-    }, 10s);
+    const ChildOutcome starts = user->run(
+        [&] {
+            auto first = LockFileInstanceGuard::atPath(lock);
+            const bool firstBlocked = first->isAnotherCopyRunning();
+            auto second = LockFileInstanceGuard::atPath(lock);
+            return (firstBlocked ? 1 : 0) | (second->isAnotherCopyRunning() ? 2 : 0);
+        },
+        10s);
 
     EXPECT_TRUE(starts.exitedWith(GetParam().lockable ? SecondSeesTheFirst : 0)) << starts.describe();
     if (!GetParam().lockable) {
@@ -354,28 +360,52 @@ TEST_P(LeftoverLock, NeverBlocksAStart)
     ::chmod(QFile::encodeName(locks).constData(), 0755);
 }
 
-INSTANTIATE_TEST_SUITE_P(Leftovers, LeftoverLock, testing::Values(
-    LeftoverRow { "Folder", [](const QString& lock, const OrdinaryUser&) { return QDir().mkpath(lock + "/inside"); }, false },
-    LeftoverRow { "Fifo", [](const QString& lock, const OrdinaryUser&) {
-                      return ::mkfifo(QFile::encodeName(lock).constData(), 0666) == 0; }, false },
-    LeftoverRow { "DanglingLink", [](const QString& lock, const OrdinaryUser&) {
-                      return QFile::link(lock + ".nowhere", lock); }, false },
-    LeftoverRow { "LinkToAnotherFile", [](const QString& lock, const OrdinaryUser& user) {
-                      return writeLock(lock + ".other", "kept") && user.handOver(lock + ".other")
-                          && QFile::link(lock + ".other", lock); }, false },
-    LeftoverRow { "EmptyFile", [](const QString& lock, const OrdinaryUser& user) {
-                      return writeLock(lock, {}) && user.handOver(lock); }, true },
-    LeftoverRow { "DeadProcess", [](const QString& lock, const OrdinaryUser& user) {
-                      return writeLock(lock, "2147483000\naphorel\nlocalhost\n") && user.handOver(lock); }, true },
-    // A live process that is no copy of ours, and holds nothing.
-    LeftoverRow { "UnrelatedLiveProcess", [](const QString& lock, const OrdinaryUser& user) {
-                      return writeLock(lock, QByteArray::number(::getpid()) + "\naphorel\nlocalhost\n")
-                          && user.handOver(lock); }, true },
-    LeftoverRow { "AnotherUsersFile", [](const QString& lock, const OrdinaryUser& user) {
-                      return !user.isThisProcess() && writeLock(lock, "1\naphorel\nlocalhost\n")
-                          && ::chmod(QFile::encodeName(lock).constData(), 0600) == 0; }, false },
-    LeftoverRow { "ReadOnlyFolder", [](const QString& lock, const OrdinaryUser&) {
-                      return ::chmod(QFile::encodeName(QFileInfo(lock).path()).constData(), 0555) == 0; }, false }),
+INSTANTIATE_TEST_SUITE_P(
+    Leftovers, LeftoverLock,
+    testing::Values(
+        LeftoverRow { "Folder",
+                      [](const QString& lock, const OrdinaryUser&) { return QDir().mkpath(lock + "/inside"); }, false },
+        LeftoverRow { "Fifo",
+                      [](const QString& lock, const OrdinaryUser&) {
+                          return ::mkfifo(QFile::encodeName(lock).constData(), 0666) == 0;
+                      },
+                      false },
+        LeftoverRow { "DanglingLink",
+                      [](const QString& lock, const OrdinaryUser&) { return QFile::link(lock + ".nowhere", lock); },
+                      false },
+        LeftoverRow { "LinkToAnotherFile",
+                      [](const QString& lock, const OrdinaryUser& user) {
+                          return writeLock(lock + ".other", "kept") && user.handOver(lock + ".other")
+                              && QFile::link(lock + ".other", lock);
+                      },
+                      false },
+        LeftoverRow {
+            "EmptyFile",
+            [](const QString& lock, const OrdinaryUser& user) { return writeLock(lock, {}) && user.handOver(lock); },
+            true },
+        LeftoverRow { "DeadProcess",
+                      [](const QString& lock, const OrdinaryUser& user) {
+                          return writeLock(lock, "2147483000\naphorel\nlocalhost\n") && user.handOver(lock);
+                      },
+                      true },
+        // A live process that is no copy of ours, and holds nothing.
+        LeftoverRow { "UnrelatedLiveProcess",
+                      [](const QString& lock, const OrdinaryUser& user) {
+                          return writeLock(lock, QByteArray::number(::getpid()) + "\naphorel\nlocalhost\n")
+                              && user.handOver(lock);
+                      },
+                      true },
+        LeftoverRow { "AnotherUsersFile",
+                      [](const QString& lock, const OrdinaryUser& user) {
+                          return !user.isThisProcess() && writeLock(lock, "1\naphorel\nlocalhost\n")
+                              && ::chmod(QFile::encodeName(lock).constData(), 0600) == 0;
+                      },
+                      false },
+        LeftoverRow { "ReadOnlyFolder",
+                      [](const QString& lock, const OrdinaryUser&) {
+                          return ::chmod(QFile::encodeName(QFileInfo(lock).path()).constData(), 0555) == 0;
+                      },
+                      false }),
     [](const auto& row) { return std::string(row.param.name); });
 
 // With every place for the lock taken by something in the way, the program still starts.

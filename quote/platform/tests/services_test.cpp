@@ -28,12 +28,13 @@ TEST_P(SystemCalendarTest, NamesTheMonthAsItStandsAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SystemCalendarTest,
-    testing::Values(MonthNameCase { "English", QLocale::English, QLocale::UnitedStates, 1, "January" },
-                    MonthNameCase { "German", QLocale::German, QLocale::Germany, 3, "März" },
-                    // The genitive "marca" would be wrong on its own.
-                    MonthNameCase { "Polish", QLocale::Polish, QLocale::Poland, 3, "marzec" },
-                    MonthNameCase { "Russian", QLocale::Russian, QLocale::Russia, 12, "декабрь" }),
-    [](const auto& row) { return std::string(row.param.name); });
+                         testing::Values(MonthNameCase { "English", QLocale::English, QLocale::UnitedStates, 1,
+                                                         "January" },
+                                         MonthNameCase { "German", QLocale::German, QLocale::Germany, 3, "März" },
+                                         // The genitive "marca" would be wrong on its own.
+                                         MonthNameCase { "Polish", QLocale::Polish, QLocale::Poland, 3, "marzec" },
+                                         MonthNameCase { "Russian", QLocale::Russian, QLocale::Russia, 12, "декабрь" }),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ClockRandomSource, ValuesStayBelowOne)
 {

@@ -1,8 +1,8 @@
 // A toggle of random mode as the user's file sees it: the one value changes (or the key, or its
 // section, is added) and every other byte stays as the user left it, read by QSettings as
 // before. Reading agrees with QSettings on every file, hand-made or random, quirks included.
-#include "filecontent.h"
 #include "failure.h"
+#include "filecontent.h"
 #include "inisettingsstore.h"
 
 #include <QDir>
@@ -64,8 +64,9 @@ QMap<QString, QString> otherKeys(const QString& path)
         if (key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/')) == Section + QLatin1Char('/') + Key)
             continue;
         const QVariant value = settings.value(key);
-        keys.insert(key, QString::fromLatin1(value.typeName()) + QLatin1Char(':') + value.toString()
-                             + QLatin1Char('|') + value.toStringList().join(QLatin1Char('|')));
+        keys.insert(key,
+                    QString::fromLatin1(value.typeName()) + QLatin1Char(':') + value.toString() + QLatin1Char('|')
+                        + value.toStringList().join(QLatin1Char('|')));
     }
     return keys;
 }
@@ -76,7 +77,7 @@ QString scratchTemplate()
 {
     const QFileInfo memory(QStringLiteral("/dev/shm"));
     return memory.isDir() && memory.isWritable() ? QStringLiteral("/dev/shm/settingsedit-XXXXXX")
-                                                    : QDir::tempPath() + QStringLiteral("/settingsedit-XXXXXX");
+                                                 : QDir::tempPath() + QStringLiteral("/settingsedit-XXXXXX");
 }
 
 class SettingsEdit : public testing::Test {
@@ -103,7 +104,7 @@ struct EditRow {
     QByteArray after;
 };
 
-}
+} // namespace
 
 TEST_F(SettingsEdit, AToggleChangesOnlyTheRandomLine)
 {
@@ -111,9 +112,11 @@ TEST_F(SettingsEdit, AToggleChangesOnlyTheRandomLine)
         { "no file", QByteArray(), "-1", "[Info]\nRandom=-1\n" },
         { "empty file", "", "-1", "[Info]\nRandom=-1\n" },
         { "comments, other sections and keys Qt would re-escape",
-          "; Aphorel, set by hand\n[Shell]\nalias ll=ls -l\npath=/usr/bin:/bin\n\n[Info]\n; on or off\nRandom=0\nOther = x , y\n",
+          "; Aphorel, set by hand\n[Shell]\nalias ll=ls -l\npath=/usr/bin:/bin\n\n[Info]\n; on or off\nRandom=0\nOther "
+          "= x , y\n",
           "-1",
-          "; Aphorel, set by hand\n[Shell]\nalias ll=ls -l\npath=/usr/bin:/bin\n\n[Info]\n; on or off\nRandom=-1\nOther = x , y\n" },
+          "; Aphorel, set by hand\n[Shell]\nalias ll=ls -l\npath=/usr/bin:/bin\n\n[Info]\n; on or "
+          "off\nRandom=-1\nOther = x , y\n" },
         { "Windows line ends", "[Info]\r\nRandom=-1\r\nOther=1\r\n", "0", "[Info]\r\nRandom=0\r\nOther=1\r\n" },
         { "blanks and a comment around the value", "[Info]\nRandom =  0   ; was off\n", "-1",
           "[Info]\nRandom =  -1   ; was off\n" },
@@ -161,7 +164,8 @@ TEST_F(SettingsEdit, AToggleChangesOnlyTheRandomLine)
             EXPECT_EQ(otherKeys(copy), otherKeys(copyForQSettings(row.before))) << "another key changed";
         }
         EXPECT_EQ(QDir(QFileInfo(iniPath()).path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                  QStringList { QStringLiteral("Aphorel.ini") }) << "the write left something behind";
+                  QStringList { QStringLiteral("Aphorel.ini") })
+            << "the write left something behind";
     }
 }
 
@@ -182,11 +186,57 @@ namespace {
 // Pieces of INI text and what a hand or a tool might put between them: sections spelled in
 // each of Qt's ways, escapes, quotes, lists, comments, Qt's @-notations, stray bytes.
 const QByteArray pieces[] = {
-    "[Info]\n", "[%49nfo]\n", "[ Info ]\n", "[info]\n", "[Info/A]\n", "[Info/Random]\n", "[Infn]\n", "[General]\n",
-    "[%General]\n", "[Info", "]", "Random", "R%61ndom", "Info\\Random", "%U0052andom", "=", "-1", "0", "1", "true",
-    "\"", "\\", "\\x", "\\x3", "\\061", "\\\n", "\\\r\n", ",", ";", " ", "\t", "\r\n", "\n", "\r", "@Variant(",
-    "@ByteArray(", "@String(", "@Invalid()", "@Rect(", "@Size(", "@Point(", "@@", ")", "\xef\xbb\xbf", "\xc3",
-    "\xa9", "\xff", "e9", "%", "Other=", "[Info]\nRandom=",
+    "[Info]\n",
+    "[%49nfo]\n",
+    "[ Info ]\n",
+    "[info]\n",
+    "[Info/A]\n",
+    "[Info/Random]\n",
+    "[Infn]\n",
+    "[General]\n",
+    "[%General]\n",
+    "[Info",
+    "]",
+    "Random",
+    "R%61ndom",
+    "Info\\Random",
+    "%U0052andom",
+    "=",
+    "-1",
+    "0",
+    "1",
+    "true",
+    "\"",
+    "\\",
+    "\\x",
+    "\\x3",
+    "\\061",
+    "\\\n",
+    "\\\r\n",
+    ",",
+    ";",
+    " ",
+    "\t",
+    "\r\n",
+    "\n",
+    "\r",
+    "@Variant(",
+    "@ByteArray(",
+    "@String(",
+    "@Invalid()",
+    "@Rect(",
+    "@Size(",
+    "@Point(",
+    "@@",
+    ")",
+    "\xef\xbb\xbf",
+    "\xc3",
+    "\xa9",
+    "\xff",
+    "e9",
+    "%",
+    "Other=",
+    "[Info]\nRandom=",
 };
 
 QByteArray randomFile(std::mt19937& engine)
@@ -204,7 +254,7 @@ QByteArray randomFile(std::mt19937& engine)
     return content;
 }
 
-}
+} // namespace
 
 TEST_F(SettingsEdit, ReadingAgreesWithQSettingsOnRandomFiles)
 {

@@ -5,8 +5,8 @@
 // The stored text reaches the random-mode rule through Qt's INI notation: surrounding blanks
 // go, "..." keeps what it quotes, backslash escapes are decoded, an unquoted comma makes a list
 // (read back joined by commas) and ';' starts a comment. Those are the file's own syntax.
-#include "filecontent.h"
 #include "failure.h"
+#include "filecontent.h"
 #include "inisettingsstore.h"
 #include "quoteselection.h"
 
@@ -17,13 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include "randomsettingreading.h"
 #include <chrono>
 #include <csignal>
 #include <functional>
 #include <iostream>
 #include <pwd.h>
 #include <random>
-#include "randomsettingreading.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -47,8 +47,7 @@ Reading readingOf(const IniSettingsStore& store)
 
 QStringList entriesOf(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 std::string printable(const QByteArray& bytes)
@@ -80,7 +79,7 @@ struct FileRow {
     Reading reading;
 };
 
-}
+} // namespace
 
 TEST_F(SettingsFile, EachKindOfFileReadsAsItsClassAndStaysUntouched)
 {
@@ -136,9 +135,10 @@ TEST_F(SettingsFile, EachKindOfFileReadsAsItsClassAndStaysUntouched)
 TEST_F(SettingsFile, RandomFilesAreReadWithoutHarm)
 {
     static const QByteArray pieces[] = {
-        "[Info]\n", "[Info", "Random=", "Random", "=", "-1", "0", "1", "true", "False", "\"", "\\",
-        "\\x", "\\u", ",", ";", "#", " ", "\t", "\r\n", "\n", "\r", "@Variant(", "@ByteArray(",
-        "@Invalid()", "@Rect(", "@Size(", "@Point(", ")", "\\0", "\xef\xbb\xbf", "[General]\n", "e9", "%",
+        "[Info]\n", "[Info", "Random=", "Random",       "=",           "-1",          "0",          "1",      "true",
+        "False",    "\"",    "\\",      "\\x",          "\\u",         ",",           ";",          "#",      " ",
+        "\t",       "\r\n",  "\n",      "\r",           "@Variant(",   "@ByteArray(", "@Invalid()", "@Rect(", "@Size(",
+        "@Point(",  ")",     "\\0",     "\xef\xbb\xbf", "[General]\n", "e9",          "%",
     };
     std::mt19937 engine(5150);
     int counts[3] = {};
@@ -217,9 +217,10 @@ void handOver(const QString& top, const QString& path)
     if (::geteuid() != 0)
         return;
     const passwd* nobody = ::getpwnam("nobody");
-    for (const QString& entry : { path, path + QStringLiteral("/Aphorel"),
-                                  path + QStringLiteral("/Aphorel/Aphorel.ini") })
-        if (QFileInfo::exists(entry) && ::chown(QFile::encodeName(entry).constData(), nobody->pw_uid, nobody->pw_gid) != 0)
+    for (const QString& entry :
+         { path, path + QStringLiteral("/Aphorel"), path + QStringLiteral("/Aphorel/Aphorel.ini") })
+        if (QFileInfo::exists(entry)
+            && ::chown(QFile::encodeName(entry).constData(), nobody->pw_uid, nobody->pw_gid) != 0)
             ADD_FAILURE() << "cannot hand " << entry.toStdString() << " over";
 }
 
@@ -238,7 +239,7 @@ int answerOf(Reading reading)
     return 0;
 }
 
-}
+} // namespace
 
 TEST_F(SettingsFile, UnreadableFileReadsAsNoSettingAndAToggleStoresTheNewMode)
 {

@@ -31,7 +31,8 @@ protected:
     static void SetUpTestSuite()
     {
         s_qt = new ApplicationOnSession<QGuiApplication>(
-            "quote_platform_activator_test", XSession::Options { .monitors = {}, .windowManager = WindowManager::None });
+            "quote_platform_activator_test",
+            XSession::Options { .monitors = {}, .windowManager = WindowManager::None });
         s_session = &s_qt->session();
         QCoreApplication::setApplicationName(QStringLiteral("aphorel"));
     }
@@ -69,7 +70,8 @@ protected:
     // would be; and one of another program.
     std::uint32_t startSameProgram()
     {
-        const QString copy = m_folder.filePath(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section('/', -1));
+        const QString copy = m_folder.filePath(
+            QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section('/', -1));
         QFile::copy(QStringLiteral("/bin/sleep"), copy);
         m_sameProgram.start(copy, { QStringLiteral("60") });
         m_sameProgram.waitForStarted(5000);
@@ -99,14 +101,14 @@ protected:
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                             static_cast<uint32_t>(claims.wmClass.size()), claims.wmClass.constData());
         const QByteArray host = QSysInfo::machineHostName().toLocal8Bit();
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLIENT_MACHINE,
-                            XCB_ATOM_STRING, 8, static_cast<uint32_t>(host.size()), host.constData());
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8,
+                            static_cast<uint32_t>(host.size()), host.constData());
         if (claims.pid != 0)
-            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"),
-                                XCB_ATOM_CARDINAL, 32, 1, &claims.pid);
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32,
+                                1, &claims.pid);
         if (claims.transientFor != XCB_WINDOW_NONE)
-            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR,
-                                XCB_ATOM_WINDOW, 32, 1, &claims.transientFor);
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW,
+                                32, 1, &claims.transientFor);
         xcb_map_window(m_connection, window);
         sync();
         return window;
@@ -116,7 +118,8 @@ protected:
     // Positions in the root's stacking order, bottom first.
     int stackingLevel(xcb_window_t window)
     {
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root),
+                                                            nullptr);
         const xcb_window_t* children = xcb_query_tree_children(tree);
         int level = -1;
         for (int index = 0; index < xcb_query_tree_children_length(tree); ++index) {
@@ -128,7 +131,8 @@ protected:
     }
     xcb_window_t focus()
     {
-        xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection),
+                                                                       nullptr);
         const xcb_window_t focused = reply ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
         std::free(reply);
         return focused;
@@ -147,7 +151,7 @@ protected:
 
 const QByteArray ourClass("aphorel\0aphorel\0", 16);
 
-}
+} // namespace
 
 TEST_F(X11RunningCopyActivatorTest, RaisesAndFocusesTheRunningCopysWindow)
 {

@@ -68,7 +68,7 @@ protected:
     static inline XSession* s_session = nullptr;
 };
 
-}
+} // namespace
 
 TEST_F(X11WindowFinderTest, FindsOnlyTheWholeTitleInAnyLetterCase)
 {
@@ -117,8 +117,8 @@ TEST_F(X11WindowFinderTest, ReadsUtf8TitlesBeforeTheLegacyName)
         return value;
     };
     const QByteArray utf8Title = QStringLiteral("Zitat für März").toUtf8();
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"),
-                        8, static_cast<uint32_t>(utf8Title.size()), utf8Title.constData());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
+                        static_cast<uint32_t>(utf8Title.size()), utf8Title.constData());
     const char legacyTitle[] = "Zitat fuer Maerz";
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         sizeof legacyTitle - 1, legacyTitle);

@@ -34,14 +34,14 @@ std::map<QChar, Letter> letters()
         k.lineTo(3, -8);
         k.moveTo(5.5, -10.5);
         k.lineTo(12.5, 0);
-        table[QLatin1Char('K')] = {k, 15};
+        table[QLatin1Char('K')] = { k, 15 };
     }
     {
         QPainterPath e;
         e.moveTo(1, -6.5);
         e.lineTo(9.5, -6.5);
         e.arcTo(QRectF(0.5, -13, 9.5, 13), 0, 300);
-        table[QLatin1Char('e')] = {e, 12};
+        table[QLatin1Char('e')] = { e, 12 };
     }
     {
         QPainterPath s;
@@ -49,7 +49,7 @@ std::map<QChar, Letter> letters()
         s.cubicTo(7, -13.5, 1, -13.5, 1, -10);
         s.cubicTo(1, -7, 8.5, -7.5, 8.5, -3.5);
         s.cubicTo(8.5, 0.5, 2, 0.5, 0.5, -2);
-        table[QLatin1Char('s')] = {s, 11};
+        table[QLatin1Char('s')] = { s, 11 };
     }
     {
         QPainterPath t;
@@ -58,7 +58,7 @@ std::map<QChar, Letter> letters()
         t.cubicTo(3.5, -0.5, 5.5, 0, 7.5, -0.5);
         t.moveTo(0, -13);
         t.lineTo(7.5, -13);
-        table[QLatin1Char('t')] = {t, 9.5};
+        table[QLatin1Char('t')] = { t, 9.5 };
     }
     {
         QPainterPath r;
@@ -66,30 +66,30 @@ std::map<QChar, Letter> letters()
         r.lineTo(1.5, 0);
         r.moveTo(1.5, -8.5);
         r.cubicTo(2.5, -12.5, 5.5, -13.5, 8.5, -12.5);
-        table[QLatin1Char('r')] = {r, 9.5};
+        table[QLatin1Char('r')] = { r, 9.5 };
     }
     {
         QPainterPath o;
         o.addEllipse(QRectF(0.5, -13, 10, 13));
-        table[QLatin1Char('o')] = {o, 12.5};
+        table[QLatin1Char('o')] = { o, 12.5 };
     }
     {
         QPainterPath v;
         v.moveTo(0.5, -13);
         v.lineTo(5.5, 0);
         v.lineTo(10.5, -13);
-        table[QLatin1Char('v')] = {v, 12};
+        table[QLatin1Char('v')] = { v, 12 };
     }
     {
         QPainterPath a;
         a.addEllipse(QRectF(0.5, -13, 8.5, 13));
         a.moveTo(9, -13);
         a.lineTo(9, 0);
-        table[QLatin1Char('a')] = {a, 12};
+        table[QLatin1Char('a')] = { a, 12 };
     }
     return table;
 }
-}
+} // namespace
 
 std::optional<QImage> paintBanner(const QString& makerName)
 {

@@ -16,7 +16,8 @@ QImage repeatPixels(const QImage& source, int factor)
         const uchar* from = source.constScanLine(y / factor);
         uchar* to = result.scanLine(y);
         for (int x = 0; x < result.width(); ++x)
-            std::memcpy(to + x * bytesPerPixel, from + (x / factor) * bytesPerPixel, static_cast<size_t>(bytesPerPixel));
+            std::memcpy(to + x * bytesPerPixel, from + (x / factor) * bytesPerPixel,
+                        static_cast<size_t>(bytesPerPixel));
     }
     return result;
 }

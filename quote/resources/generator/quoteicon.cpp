@@ -11,13 +11,20 @@ namespace {
 QRgb colourOf(char letter)
 {
     switch (letter) {
-    case 'k': return qRgba(0, 0, 0, 255);
-    case 'n': return qRgba(0, 0, 128, 255);
-    case 'b': return qRgba(0, 0, 255, 255);
-    case 'e': return qRgba(128, 128, 128, 255);
-    case 's': return qRgba(192, 192, 192, 255);
-    case 'w': return qRgba(255, 255, 255, 255);
-    default: return qRgba(0, 0, 0, 0);
+    case 'k':
+        return qRgba(0, 0, 0, 255);
+    case 'n':
+        return qRgba(0, 0, 128, 255);
+    case 'b':
+        return qRgba(0, 0, 255, 255);
+    case 'e':
+        return qRgba(128, 128, 128, 255);
+    case 's':
+        return qRgba(192, 192, 192, 255);
+    case 'w':
+        return qRgba(255, 255, 255, 255);
+    default:
+        return qRgba(0, 0, 0, 0);
     }
 }
 
@@ -42,61 +49,30 @@ void stamp(QImage& image, int left, int top, const std::vector<std::string_view>
         }
     }
 }
-}
+} // namespace
 
 QImage paintQuoteIcon(int size)
 {
     if (size > 16) {
         QImage icon = fromArt({
-            "................................",
-            "................................",
-            "................................",
-            ".....kkkkkkkkkkkkkkkkkkkkkk.....",
-            "...kkwwwwwwwwwwwwwwwwwwwwwwkk...",
-            "..kwwwwwwwwwwwwwwwwwwwwwwwwwwk..",
-            ".kwwwwwwwwwwwwwwwwwwwwwwwwwwwsk.",
-            ".kwwwwwwwwwwwwwwwwwwwwwwwwwwwsk.",
-            "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk",
-            "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk",
-            "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk",
-            "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk",
-            "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk",
-            "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk",
-            "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk",
-            "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk",
-            "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk",
-            "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk",
-            "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk",
-            ".kwwwwwwwwwwwwwwwwwwwwwwwwwwwsk.",
-            ".kwwwwwwwwwwwwwwwwwwwwwwwwwwssk.",
-            "..kswwwwwwwwwwwwwwwwwwwwwwwssk..",
-            "...kkssswwwwwwwwwwwwssssssskk...",
-            ".....kkkkkkksssssssskkkkkkk.....",
-            "........kwwskkkkkkkk............",
-            ".......kwwsk....................",
-            "......kwwsk.....................",
-            ".....kwsk.......................",
-            "....kwsk........................",
-            "....kkk.........................",
-            "................................",
-            "................................",
+            "................................", "................................", "................................",
+            ".....kkkkkkkkkkkkkkkkkkkkkk.....", "...kkwwwwwwwwwwwwwwwwwwwwwwkk...", "..kwwwwwwwwwwwwwwwwwwwwwwwwwwk..",
+            ".kwwwwwwwwwwwwwwwwwwwwwwwwwwwsk.", ".kwwwwwwwwwwwwwwwwwwwwwwwwwwwsk.", "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk",
+            "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk", "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk", "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk",
+            "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk", "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk", "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk",
+            "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk", "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk", "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk",
+            "kwwwwwwwwwwwwwwwwwwwwwwwwwwwwwsk", ".kwwwwwwwwwwwwwwwwwwwwwwwwwwwsk.", ".kwwwwwwwwwwwwwwwwwwwwwwwwwwssk.",
+            "..kswwwwwwwwwwwwwwwwwwwwwwwssk..", "...kkssswwwwwwwwwwwwssssssskk...", ".....kkkkkkksssssssskkkkkkk.....",
+            "........kwwskkkkkkkk............", ".......kwwsk....................", "......kwwsk.....................",
+            ".....kwsk.......................", "....kwsk........................", "....kkk.........................",
+            "................................", "................................",
         });
         // Opening marks high on the left, closing marks low on the right.
         const std::vector<std::string_view> opening {
-            "..bb.",
-            ".bb..",
-            "bbbb.",
-            "bbbbn",
-            "bbbbn",
-            ".nnn.",
+            "..bb.", ".bb..", "bbbb.", "bbbbn", "bbbbn", ".nnn.",
         };
         const std::vector<std::string_view> closing {
-            ".bbb.",
-            "bbbbn",
-            "bbbbn",
-            "..bbn",
-            ".bbn.",
-            "bbn..",
+            ".bbb.", "bbbbn", "bbbbn", "..bbn", ".bbn.", "bbn..",
         };
         stamp(icon, 5, 8, opening);
         stamp(icon, 11, 8, opening);

@@ -73,16 +73,16 @@ TEST(Banner, LettersLeanToTheRight)
     EXPECT_GT(middleOfInk(0, 26), 242 / 4.0);
 }
 
-class QuoteIconTest : public testing::TestWithParam<int> {};
+class QuoteIconTest : public testing::TestWithParam<int> { };
 
 TEST_P(QuoteIconTest, IsStandardColoursOnTransparency)
 {
     const int size = GetParam();
     const QImage icon = load(size == 32 ? "aphorel-32.png" : "aphorel-16.png");
     ASSERT_EQ(icon.size(), QSize(size, size));
-    const QSet<QRgb> palette {0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080,
-        0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00, 0xFF0000FF, 0xFFFF00FF,
-        0xFF00FFFF, 0xFFFFFFFF};
+    const QSet<QRgb> palette { 0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080,
+                               0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
+                               0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF };
     int clear = 0;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -99,9 +99,7 @@ TEST_P(QuoteIconTest, IsStandardColoursOnTransparency)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, QuoteIconTest, testing::Values(16, 32),
-                         [](const testing::TestParamInfo<int>& row) {
-                             return "pixels" + std::to_string(row.param);
-                         });
+                         [](const testing::TestParamInfo<int>& row) { return "pixels" + std::to_string(row.param); });
 
 TEST(QuoteIcon, SmallIconIsDrawnForItsSize)
 {
@@ -118,6 +116,6 @@ TEST(QuoteIcon, SmallIconIsDrawnForItsSize)
         }
     }
 }
-}
+} // namespace
 
 } // namespace aphorel

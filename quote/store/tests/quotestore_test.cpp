@@ -16,7 +16,7 @@ std::string topicOf(int number)
     return std::string(*QuoteStore::text(static_cast<std::int16_t>(number)));
 }
 
-}
+} // namespace
 
 TEST(QuoteStore, HoldsAllThreeTextsOfEveryQuotation)
 {
@@ -86,10 +86,10 @@ TEST_P(ConvertToQuotationsTest, TurnsEveryCaretIntoADoubleQuote)
     EXPECT_EQ(ConvertToQuotations(GetParam().stored), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ConvertToQuotationsTest,
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ConvertToQuotationsTest,
     testing::Values(ConversionCase { "NoCaret", "Brevity is the soul of wit.", "Brevity is the soul of wit." },
-                    ConversionCase { "Empty", "", "" },
-                    ConversionCase { "WordBetweenCarets", "^Hello^", "\"Hello\"" },
+                    ConversionCase { "Empty", "", "" }, ConversionCase { "WordBetweenCarets", "^Hello^", "\"Hello\"" },
                     ConversionCase { "CaretsOnly", "^^^", "\"\"\"" },
                     ConversionCase { "CaretInsideAWord", "a^b", "a\"b" },
                     ConversionCase { "OtherPunctuationKept", "'Tis ~ `so`", "'Tis ~ `so`" }),

@@ -41,7 +41,7 @@ bool requestClose(const QString& display, const QString& windowId)
     const auto internAtom = [connection](const char* name) -> xcb_atom_t {
         const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, std::strlen(name), name);
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t {XCB_ATOM_NONE};
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t { XCB_ATOM_NONE };
         std::free(reply);
         return atom;
     };
@@ -124,7 +124,7 @@ protected:
     XSession m_session;
 };
 
-}
+} // namespace
 
 TEST_F(AboutWindowTest, OpensCentredWithItsDesignedFace)
 {
@@ -140,10 +140,13 @@ TEST_F(AboutWindowTest, OpensCentredWithItsDesignedFace)
     const QPoint origin = geometry.topLeft();
     const QColor grey(0xC0, 0xC0, 0xC0);
     QImage screen;
-    EXPECT_TRUE(waitUntil([&] {
-        screen = m_session.screenshot();
-        return !screen.isNull() && colourAt(screen, origin + QPoint(4, 4)) == grey;
-    }, 10s)) << "window background";
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            screen = m_session.screenshot();
+            return !screen.isNull() && colourAt(screen, origin + QPoint(4, 4)) == grey;
+        },
+        10s))
+        << "window background";
     ASSERT_FALSE(screen.isNull());
     keep(screen, geometry, QStringLiteral("about.png"));
     // The etched rule: dark over light, one pixel apart.
@@ -233,8 +236,8 @@ TEST_F(AboutWindowTest, HelpOpensBesideAWindowThatStillTakesInput)
     // The viewer is not modal: the bar's Copy still works. This screen has no room beside the
     // main window, so the viewer lies over it; without a window manager to raise the main
     // window on a click, it is moved aside by hand.
-    m_session.tool(QStringLiteral("xdotool"), { QStringLiteral("windowmove"), help,
-                                                QString::number(main.right() + 10), QStringLiteral("0") });
+    m_session.tool(QStringLiteral("xdotool"),
+                   { QStringLiteral("windowmove"), help, QString::number(main.right() + 10), QStringLiteral("0") });
     ASSERT_TRUE(waitUntil([&] { return m_session.geometry(help).left() > main.right(); }, 10s));
     clickAt(main.topLeft() + copyButton);
     EXPECT_TRUE(waitUntil([&] { return m_session.clipboardText().endsWith(QStringLiteral("Kestrova Aphorel")); }, 20s))

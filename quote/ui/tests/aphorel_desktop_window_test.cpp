@@ -63,10 +63,12 @@ protected:
     QRect waitUntilCentred(const QString& window, QSize clientSize, const QRect& monitor)
     {
         QRect frame;
-        waitUntil([&] {
-            frame = m_session.frameGeometry(window);
-            return m_session.geometry(window).size() == clientSize && isCentredOn(frame, monitor);
-        }, 10s);
+        waitUntil(
+            [&] {
+                frame = m_session.frameGeometry(window);
+                return m_session.geometry(window).size() == clientSize && isCentredOn(frame, monitor);
+            },
+            10s);
         return frame;
     }
     void endProgram()
@@ -88,38 +90,44 @@ protected:
     {
         m_session.start(QStringLiteral("xmessage"), arguments);
         QString cover;
-        waitUntil([&] {
-            for (const QString& window : m_session.findWindows(QRegularExpression::escape(title))) {
-                if (!covered.contains(window))
-                    cover = window;
-            }
-            return !cover.isEmpty();
-        }, 20s);
+        waitUntil(
+            [&] {
+                for (const QString& window : m_session.findWindows(QRegularExpression::escape(title))) {
+                    if (!covered.contains(window))
+                        cover = window;
+                }
+                return !cover.isEmpty();
+            },
+            20s);
         if (cover.isEmpty())
             return {};
         m_session.activate(cover);
-        const bool above = waitUntil([&] {
-            for (const QString& window : covered) {
-                if (m_session.stackingLevel(cover) <= m_session.stackingLevel(window))
-                    return false;
-            }
-            return m_session.activeWindow() == cover;
-        }, 10s);
+        const bool above = waitUntil(
+            [&] {
+                for (const QString& window : covered) {
+                    if (m_session.stackingLevel(cover) <= m_session.stackingLevel(window))
+                        return false;
+                }
+                return m_session.activeWindow() == cover;
+            },
+            10s);
         return above ? cover : QString();
     }
     bool broughtToFront(const QString& window, const QString& cover)
     {
-        return waitUntil([&] {
-            return m_session.activeWindow() == window
-                && m_session.stackingLevel(window) > m_session.stackingLevel(cover);
-        }, 20s);
+        return waitUntil(
+            [&] {
+                return m_session.activeWindow() == window
+                    && m_session.stackingLevel(window) > m_session.stackingLevel(cover);
+            },
+            20s);
     }
 
     XSession m_session;
     QProcess* m_program = nullptr;
 };
 
-}
+} // namespace
 
 TEST_F(AphorelDesktopTest, OpensCentredOnThePointersMonitorWithoutAJump)
 {
@@ -188,16 +196,16 @@ TEST_F(AphorelDesktopTest, ASecondStartBringsTheOpenAboutWindowToTheFront)
     ASSERT_TRUE(waitUntil([&] { return m_session.geometry(mainWindow).size() == mainClientSize; }, 10s));
     const QString about = openAbout(mainWindow);
     ASSERT_FALSE(about.isEmpty());
-    const QString cover = coverWith({ QStringLiteral("-title"), QStringLiteral("cover"), QStringLiteral("over it all") },
-                                    QStringLiteral("cover"), { mainWindow, about });
+    const QString cover = coverWith(
+        { QStringLiteral("-title"), QStringLiteral("cover"), QStringLiteral("over it all") }, QStringLiteral("cover"),
+        { mainWindow, about });
     ASSERT_FALSE(cover.isEmpty()) << "the covering window did not come over the viewer's";
 
     QProcess* second = m_session.start(QStringLiteral(APHOREL_PATH));
     EXPECT_EQ(m_session.waitForExit(second, 20s), std::optional<int>(0));
     // The About window is modal: it, not the main window it blocks, takes the focus.
-    EXPECT_TRUE(broughtToFront(about, cover))
-        << "active: " << m_session.activeWindow().toStdString() << ", About " << about.toStdString()
-        << ", main " << mainWindow.toStdString();
+    EXPECT_TRUE(broughtToFront(about, cover)) << "active: " << m_session.activeWindow().toStdString() << ", About "
+                                              << about.toStdString() << ", main " << mainWindow.toStdString();
     EXPECT_GT(m_session.stackingLevel(mainWindow), m_session.stackingLevel(cover)) << "the main window came up too";
 }
 
@@ -211,8 +219,8 @@ TEST_F(AphorelDesktopTest, AWidenedWindowIsPutBackOnItsOwnMonitor)
         const QString window = startWithPointerOn(monitor);
         ASSERT_FALSE(window.isEmpty());
         ASSERT_TRUE(isCentredOn(waitUntilCentred(window, mainClientSize, monitor), monitor));
-        m_session.tool(QStringLiteral("xdotool"), { QStringLiteral("windowsize"), window, QStringLiteral("500"),
-                                                    QStringLiteral("263") });
+        m_session.tool(QStringLiteral("xdotool"),
+                       { QStringLiteral("windowsize"), window, QStringLiteral("500"), QStringLiteral("263") });
         ASSERT_TRUE(waitUntil([&] { return m_session.geometry(window).width() == 500; }, 10s));
 
         // The pointer over the desktop-coloured margin left of the panel.

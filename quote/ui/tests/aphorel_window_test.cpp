@@ -85,7 +85,7 @@ protected:
     XSession m_session;
 };
 
-}
+} // namespace
 
 TEST_F(AphorelWindowTest, ShowsTodaysQuotationCentredUnderItsCaption)
 {
@@ -199,7 +199,8 @@ TEST_F(AphorelWindowTest, ClicksOnTheDateCaptionStoreMinusOneThenZero)
 
     m_session.movePointer(date.x(), date.y());
     m_session.click(1);
-    EXPECT_TRUE(waitUntil([&] { return settingsText() == "[Info]\nRandom=-1\n"; }, 10s)) << settingsText().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return settingsText() == "[Info]\nRandom=-1\n"; }, 10s))
+        << settingsText().toStdString();
 
     // Far enough apart not to make a double click.
     std::this_thread::sleep_for(1s);
@@ -219,7 +220,7 @@ QString clipboardTextOf(std::int16_t number)
         + "\r\n\r\nKestrova Aphorel";
 }
 
-}
+} // namespace
 
 class AphorelCommandTest : public AphorelWindowTest {
 protected:
@@ -256,16 +257,14 @@ protected:
 TEST_F(AphorelCommandTest, CopyPutsTheExactTextOnTheClipboard)
 {
     clickAt(copyButton);
-    EXPECT_TRUE(clipboardBecomes(clipboardTextOf(m_selection.TodayQuote())))
-        << m_session.clipboardText().toStdString();
+    EXPECT_TRUE(clipboardBecomes(clipboardTextOf(m_selection.TodayQuote()))) << m_session.clipboardText().toStdString();
 }
 
 TEST_F(AphorelCommandTest, ARightButtonReleaseRunsTheCommandToo)
 {
     clickAt(nextButton, 3);
     clickAt(copyButton, 2);
-    EXPECT_TRUE(clipboardBecomes(clipboardTextOf(m_selection.nextTarget())))
-        << m_session.clipboardText().toStdString();
+    EXPECT_TRUE(clipboardBecomes(clipboardTextOf(m_selection.nextTarget()))) << m_session.clipboardText().toStdString();
 }
 
 TEST_F(AphorelCommandTest, PressingCloseAndReleasingElsewhereStillEndsTheProgram)

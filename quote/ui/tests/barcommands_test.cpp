@@ -1,11 +1,11 @@
 #include "barcommands.h"
 
 #include "barbutton.h"
-#include "quotebuildsettings.h"
 #include "fakeservices.h"
 #include "frmquote.h"
 #include "hoverframe.h"
 #include "qtprinters.h"
+#include "quotebuildsettings.h"
 
 #include <QLabel>
 #include <QTest>
@@ -39,7 +39,7 @@ protected:
     BarCommands* m_commands = nullptr; // owned by the window
 };
 
-}
+} // namespace
 
 TEST_F(BarCommandsTest, CopyPutsTheQuotationOnTheClipboardExactly)
 {
@@ -83,7 +83,8 @@ TEST_P(NavigationCommandTest, LoadsTheTarget)
         << m_window->TheDate()->text().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, NavigationCommandTest,
+INSTANTIATE_TEST_SUITE_P(
+    Commands, NavigationCommandTest,
     testing::Values(NavigationCase { "PreviousFromOneInApril", { 2025, 4, 10 }, 1, BarCommand::Previous, 30 },
                     NavigationCase { "NextFromThirtyInApril", { 2025, 4, 10 }, 30, BarCommand::Next, 1 },
                     NavigationCase { "NextMidMonth", { 2025, 4, 10 }, 12, BarCommand::Next, 13 },
@@ -137,20 +138,26 @@ TEST_P(MidnightTest, ACommandOnALaterDayTakesTheNewDate)
     EXPECT_EQ(m_window->TheDate()->text().toStdString(), row.caption);
 }
 
-INSTANTIATE_TEST_SUITE_P(Days, MidnightTest,
+INSTANTIATE_TEST_SUITE_P(
+    Days, MidnightTest,
     testing::Values(
-        MidnightCase { "TodayIntoFebruary", { 2025, 1, 31 }, { 2025, 2, 1 }, BarCommand::Today, "Quote for February 1" },
+        MidnightCase {
+            "TodayIntoFebruary", { 2025, 1, 31 }, { 2025, 2, 1 }, BarCommand::Today, "Quote for February 1" },
         MidnightCase { "TodayAfterLeapDay", { 2024, 2, 29 }, { 2024, 3, 1 }, BarCommand::Today, "Quote for March 1" },
         MidnightCase { "TodayNextDay", { 2025, 3, 14 }, { 2025, 3, 15 }, BarCommand::Today, "Quote for March 15" },
         MidnightCase { "TodayNewYear", { 2024, 12, 31 }, { 2025, 1, 1 }, BarCommand::Today, "Quote for January 1" },
-        MidnightCase { "PreviousIntoFebruary", { 2025, 1, 31 }, { 2025, 2, 1 }, BarCommand::Previous, "Quote for February 28" },
-        MidnightCase { "PreviousIntoApril", { 2025, 3, 31 }, { 2025, 4, 2 }, BarCommand::Previous, "Quote for April 30" },
+        MidnightCase {
+            "PreviousIntoFebruary", { 2025, 1, 31 }, { 2025, 2, 1 }, BarCommand::Previous, "Quote for February 28" },
+        MidnightCase {
+            "PreviousIntoApril", { 2025, 3, 31 }, { 2025, 4, 2 }, BarCommand::Previous, "Quote for April 30" },
         MidnightCase { "NextIntoFebruary", { 2025, 1, 30 }, { 2025, 2, 1 }, BarCommand::Next, "Quote for February 1" },
-        MidnightCase { "NextIntoALeapFebruary", { 2024, 1, 29 }, { 2024, 2, 1 }, BarCommand::Next, "Quote for February 1" },
-        MidnightCase { "FirstIntoFebruary", { 2025, 1, 31 }, { 2025, 2, 1 }, BarCommand::First, "Quote for February 1" },
+        MidnightCase {
+            "NextIntoALeapFebruary", { 2024, 1, 29 }, { 2024, 2, 1 }, BarCommand::Next, "Quote for February 1" },
+        MidnightCase {
+            "FirstIntoFebruary", { 2025, 1, 31 }, { 2025, 2, 1 }, BarCommand::First, "Quote for February 1" },
         // A clock set back is no new day: today stays the day the window loaded on.
-        MidnightCase { "TodayAfterTheClockWentBack", { 2025, 3, 14 }, { 2025, 3, 13 }, BarCommand::Today,
-                       "Quote for March 14" }),
+        MidnightCase {
+            "TodayAfterTheClockWentBack", { 2025, 3, 14 }, { 2025, 3, 13 }, BarCommand::Today, "Quote for March 14" }),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A window left open for months, the date moving on between commands: no caption ever names a day

@@ -19,7 +19,7 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
     return value;
 }
 
-}
+} // namespace
 
 ClipboardManager::ClipboardManager(const QString& display)
 {

@@ -94,6 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   true }),
     [](const testing::TestParamInfo<CaptionCase>& row) { return std::string(row.param.name); });
 
-}
+} // namespace
 
 } // namespace aphorel

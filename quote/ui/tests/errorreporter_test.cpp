@@ -39,17 +39,18 @@ TEST_P(ReportErrorTest, ShowsTheRowsMessageNumberAndDescription)
 
 namespace {
 const char* const internal = "An internal error has occured. Please close all programs and restart this program.";
-const char* const memory = "Varid or oro Dev has ran out of memory. Please close other programs and restart this program.";
+const char* const memory =
+    "Varid or oro Dev has ran out of memory. Please close other programs and restart this program.";
 const char* const windows = "An internal error has occured. Please close all programs and restart Windows.";
-}
+} // namespace
 
-INSTANTIATE_TEST_SUITE_P(Numbers, ReportErrorTest,
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, ReportErrorTest,
     testing::Values(ReportCase { "InvalidCall", 5, internal }, ReportCase { "Overflow", 6, internal },
                     ReportCase { "TypeMismatch", 13, internal }, ReportCase { "OutOfMemory", 7, memory },
                     ReportCase { "OutOfStack", 28, memory }, ReportCase { "DrawingImage", 480, memory },
                     ReportCase { "NoTimer", 260, memory }, ReportCase { "InternalError", 51, windows },
-                    ReportCase { "SubscriptOutOfRange", 9, nullptr },
-                    ReportCase { "MissingResource", 326, nullptr },
+                    ReportCase { "SubscriptOutOfRange", 9, nullptr }, ReportCase { "MissingResource", 326, nullptr },
                     ReportCase { "Negative", -13, nullptr },
                     // 65549 is 13 in its low 16 bits; it must not pass for a type mismatch.
                     ReportCase { "WiderThanSixteenBits", 65549, nullptr }),

@@ -1,8 +1,8 @@
 #include "frmabout.h"
 
-#include "quotebuildsettings.h"
 #include "fakeservices.h"
 #include "placement.h"
+#include "quotebuildsettings.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -113,7 +113,7 @@ protected:
     QWidget m_mainWindow;
 };
 
-}
+} // namespace
 
 struct FlagOrderCase {
     const char* name;
@@ -127,8 +127,7 @@ TEST_F(frmAboutTest, EasterEggFollowsTheOrderOfIconAndHotSpot)
         { "icon, hot spot, OK", { Action::Icon, Action::HotSpot, Action::Ok }, true },
         { "icon, hot spot, Enter", { Action::Icon, Action::HotSpot, Action::Enter }, true },
         { "icon twice, hot spot, OK", { Action::Icon, Action::Icon, Action::HotSpot, Action::Ok }, true },
-        { "hot spot, icon, hot spot again, OK",
-          { Action::HotSpot, Action::Icon, Action::HotSpot, Action::Ok }, true },
+        { "hot spot, icon, hot spot again, OK", { Action::HotSpot, Action::Icon, Action::HotSpot, Action::Ok }, true },
         { "hot spot, icon, OK", { Action::HotSpot, Action::Icon, Action::Ok }, false },
         { "icon only, OK", { Action::Icon, Action::Ok }, false },
         { "OK alone", { Action::Ok }, false },
@@ -159,9 +158,8 @@ TEST_F(frmAboutTest, ReopeningStartsWithBothFlagsFalse)
     ASSERT_TRUE(runModal({ Action::Icon, Action::HotSpot, Action::Ok }));
     ASSERT_EQ(easterEggBoxes(), 1);
     bool flagsAtOpen = true;
-    ASSERT_TRUE(runModal({ Action::Ok }, [&](frmAbout& about) {
-        flagsAtOpen = about.IconClicked() || about.HotSpotClicked();
-    }));
+    ASSERT_TRUE(runModal({ Action::Ok },
+                         [&](frmAbout& about) { flagsAtOpen = about.IconClicked() || about.HotSpotClicked(); }));
     EXPECT_FALSE(flagsAtOpen);
     EXPECT_EQ(easterEggBoxes(), 1) << "OK alone on a reopened window showed the box";
 }
@@ -278,8 +276,7 @@ TEST_F(frmAboutTest, TextsShowTheBuildSettingsInsideTheWindow)
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text(), row.text);
         EXPECT_TRUE(client.contains(label->geometry())) << "cut off at the window's edge";
-        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
-            << "narrower than its text";
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << "narrower than its text";
     }
     // Centred lines stay centred across the window whatever the length of their text.
     for (QWidget* centred : { static_cast<QWidget*>(about->Label1(4)), static_cast<QWidget*>(about->Label1(3)),

@@ -1,9 +1,9 @@
 #include "frmquote.h"
 
 #include "barbutton.h"
-#include "quotebuildsettings.h"
 #include "fakeservices.h"
 #include "hoverframe.h"
+#include "quotebuildsettings.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -36,10 +36,7 @@ protected:
     {
         return { m_window->Label1(0)->text(), m_window->Label1(1)->text(), m_window->Label1(2)->text() };
     }
-    std::optional<QString> storedRandom() const
-    {
-        return m_fakes.settingsStore.value("Aphorel", "Info", "Random");
-    }
+    std::optional<QString> storedRandom() const { return m_fakes.settingsStore.value("Aphorel", "Info", "Random"); }
     int shownFrames() const
     {
         int shown = 0;
@@ -58,7 +55,7 @@ protected:
     std::unique_ptr<frmQuote> m_window;
 };
 
-}
+} // namespace
 
 struct BarPlace {
     int index;
@@ -70,10 +67,9 @@ TEST_F(frmQuoteTest, BarIsLaidOutAsDesigned)
 {
     frmQuote& window = loadedOn({ 2025, 3, 14 });
     const BarPlace expected[] = {
-        { 0, "Close", { 16, 204, 88, 21 } }, { 2, "Copy", { 105, 204, 88, 21 } },
-        { 7, "Help", { 194, 204, 88, 21 } }, { 1, "About", { 283, 204, 88, 21 } },
-        { 3, "<<", { 16, 228, 43, 21 } },    { 4, "<", { 60, 228, 44, 21 } },
-        { 5, ">", { 282, 228, 43, 21 } },    { 6, ">>", { 326, 228, 44, 21 } },
+        { 0, "Close", { 16, 204, 88, 21 } },  { 2, "Copy", { 105, 204, 88, 21 } }, { 7, "Help", { 194, 204, 88, 21 } },
+        { 1, "About", { 283, 204, 88, 21 } }, { 3, "<<", { 16, 228, 43, 21 } },    { 4, "<", { 60, 228, 44, 21 } },
+        { 5, ">", { 282, 228, 43, 21 } },     { 6, ">>", { 326, 228, 44, 21 } },
     };
     for (const BarPlace& button : expected) {
         SCOPED_TRACE(button.caption);
@@ -95,8 +91,9 @@ TEST_F(frmQuoteTest, BarIsLaidOutAsDesigned)
 TEST_F(frmQuoteTest, LoadShowsTodaysQuotationUnderItsDate)
 {
     frmQuote& window = loadedOn({ 2025, 3, 14 });
-    EXPECT_EQ(quoteLabels(), QStringList({ "Consistency", "A foolish consistency is the hobgoblin of little minds.",
-                                           "Ralph Waldo Emerson" }));
+    EXPECT_EQ(quoteLabels(),
+              QStringList(
+                  { "Consistency", "A foolish consistency is the hobgoblin of little minds.", "Ralph Waldo Emerson" }));
     EXPECT_EQ(window.TheDate()->text(), "Quote for March 14");
     EXPECT_EQ(window.selection().CurrentQuote(), 14);
     EXPECT_EQ(window.selection().TodayQuote(), 14);
@@ -130,7 +127,8 @@ TEST_P(LoadQuoteTest, ShowsTheTextsAndDatesTheCaption)
     EXPECT_EQ(window.TheDate()->text(), row.caption);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, LoadQuoteTest,
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, LoadQuoteTest,
     testing::Values(LoadCase { "FirstInMarch", { 2025, 3, 14 }, 1, "Action", "Quote for March 1" },
                     LoadCase { "ThirtyOneInAThirtyDayMonth", { 2025, 4, 10 }, 31, "Beauty", "Quote for April 31" },
                     LoadCase { "LastStored", { 2025, 4, 10 }, 32, "Brevity", "Quote for April 1" },
@@ -158,9 +156,11 @@ TEST_F(frmQuoteTest, AFailedLoadIsReplacedByTheNextGoodOne)
     frmQuote& window = loadedOn({ 2025, 3, 14 });
     window.LoadQuote(33);
     window.LoadQuote(2);
-    EXPECT_EQ(quoteLabels(), QStringList({ "Truth",
-        "Truth is stranger than fiction, but it is because Fiction is obliged to stick to possibilities; Truth isn't.",
-        "Mark Twain" }));
+    EXPECT_EQ(quoteLabels(),
+              QStringList({ "Truth",
+                            "Truth is stranger than fiction, but it is because Fiction is obliged to stick to "
+                            "possibilities; Truth isn't.",
+                            "Mark Twain" }));
 }
 
 TEST_F(frmQuoteTest, CaretsInStoredTextsShowAsDoubleQuotes)
@@ -173,10 +173,10 @@ TEST_F(frmQuoteTest, CaretsInStoredTextsShowAsDoubleQuotes)
         }
     } resources;
     PlatformServices services = m_fakes.services();
-    frmQuote window(PlatformServices { services.calendar, services.clipboard, services.clock,
-                                       services.desktopOpener, services.instanceGuard, services.messageBoxes,
-                                       services.programControl, services.randomSource, services.settingsStore,
-                                       resources, services.windowFinder });
+    frmQuote window(PlatformServices { services.calendar, services.clipboard, services.clock, services.desktopOpener,
+                                       services.instanceGuard, services.messageBoxes, services.programControl,
+                                       services.randomSource, services.settingsStore, resources,
+                                       services.windowFinder });
     window.LoadQuote(5);
     EXPECT_EQ(window.Label1(1)->text(), "He said \"hello\".");
     EXPECT_EQ(window.Label1(0)->textFormat(), Qt::PlainText) << "texts are never read as markup";
@@ -187,8 +187,8 @@ TEST_F(frmQuoteTest, OtherFailuresOfALookupLeaveTheLabelAndLetTheRestRun)
     frmQuote& window = loadedOn({ 2025, 3, 14 });
     m_fakes.stringResources.failWith(1002, Failure::OutOfMemory);
     window.LoadQuote(2);
-    EXPECT_EQ(quoteLabels(), QStringList({ "Truth", "A foolish consistency is the hobgoblin of little minds.",
-                                           "Mark Twain" }));
+    EXPECT_EQ(quoteLabels(),
+              QStringList({ "Truth", "A foolish consistency is the hobgoblin of little minds.", "Mark Twain" }));
     EXPECT_EQ(window.selection().CurrentQuote(), 2);
     EXPECT_EQ(window.TheDate()->text(), "Quote for March 2");
     EXPECT_TRUE(m_fakes.messageBoxes.boxes().isEmpty());
@@ -238,10 +238,12 @@ TEST_P(StoredSettingTest, StartsInTheStoredMode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, StoredSettingTest,
-    testing::Values(StoredSettingCase { "MinusOne", "-1", true }, StoredSettingCase { "Zero", "0", false },
-                    StoredSettingCase { "True", "True", true }, StoredSettingCase { "False", "false", false },
-                    StoredSettingCase { "AnyOtherNumber", "2", true }),
-    [](const auto& row) { return std::string(row.param.name); });
+                         testing::Values(StoredSettingCase { "MinusOne", "-1", true },
+                                         StoredSettingCase { "Zero", "0", false },
+                                         StoredSettingCase { "True", "True", true },
+                                         StoredSettingCase { "False", "false", false },
+                                         StoredSettingCase { "AnyOtherNumber", "2", true }),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(frmQuoteTest, AStoredWordThatIsNoTruthValueEndsTheLoadAfterTwoBoxes)
 {
@@ -252,7 +254,8 @@ TEST_F(frmQuoteTest, AStoredWordThatIsNoTruthValueEndsTheLoadAfterTwoBoxes)
     const auto& warning = m_fakes.messageBoxes.boxes()[0];
     EXPECT_EQ(warning.title, "Warning!");
     EXPECT_EQ(warning.style, MessageBoxStyle::Stop);
-    EXPECT_EQ(warning.text, "An internal error has occured. Please close all programs and restart this program.\r13\rType mismatch");
+    EXPECT_EQ(warning.text,
+              "An internal error has occured. Please close all programs and restart this program.\r13\rType mismatch");
     const auto& error = m_fakes.messageBoxes.boxes()[1];
     EXPECT_EQ(error.title, "Error");
     EXPECT_EQ(error.style, MessageBoxStyle::Stop);

@@ -64,7 +64,7 @@ protected:
     RecordingMessageBoxes m_boxes;
 };
 
-}
+} // namespace
 
 TEST_F(HelpViewerTest, OpensTheShippedFileAtTheContentsTopic)
 {

@@ -31,7 +31,8 @@ TEST_P(CentringTest, HalvesTheDifferencesTowardZero)
     EXPECT_EQ(centredPosition(GetParam().screen, GetParam().window), GetParam().place);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CentringTest,
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CentringTest,
     testing::Values(CentringCase { "Svga", { 12000, 9000 }, { 5895, 4350 }, { 3052, 2325 } },
                     CentringCase { "Vga", { 9600, 7200 }, { 5895, 4350 }, { 1852, 1425 } },
                     CentringCase { "Xga", { 15360, 11520 }, { 5895, 4350 }, { 4732, 3585 } },
@@ -76,7 +77,8 @@ TEST_P(FramedCentringTest, CentresTheFrameOnTheMonitor)
     EXPECT_LE(std::abs(2 * outer.y() + outer.height() - (2 * row.monitor.y() + row.monitor.height())), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Monitors, FramedCentringTest,
+INSTANTIATE_TEST_SUITE_P(
+    Monitors, FramedCentringTest,
     testing::Values(
         FramedCase { "BareServer", { 0, 0, 1024, 768 }, { 385, 263 }, {}, { 319, 252 } },
         // 387 x 284 outer: (15360 - 5805) / 2 = 4777 twips = 318 pixels, (11520 - 4260) / 2 = 3630 = 242
@@ -87,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(Monitors, FramedCentringTest,
         FramedCase { "LowerMonitor", { 0, 768, 1024, 768 }, { 385, 263 }, { 1, 20, 1, 1 }, { 319, 768 + 262 } },
         FramedCase { "MonitorLeftOfThePrimary", { -1280, 0, 1280, 1024 }, { 385, 263 }, {}, { -1280 + 447, 380 } },
         // 5895 x 4350 twips of window on 4800 x 3000: -547, -675 twips, -36, -45 pixels
-        FramedCase { "MonitorSmallerThanTheWindow", { 1024, 0, 320, 200 }, { 373, 270 }, { 10, 20, 10, 0 },
+        FramedCase { "MonitorSmallerThanTheWindow",
+                     { 1024, 0, 320, 200 },
+                     { 373, 270 },
+                     { 10, 20, 10, 0 },
                      { 1024 - 36 + 10, -45 + 20 } }),
     [](const auto& row) { return std::string(row.param.name); });
 

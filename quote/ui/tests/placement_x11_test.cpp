@@ -105,8 +105,7 @@ private:
                                           static_cast<std::uint32_t>(m_frame.right()),
                                           static_cast<std::uint32_t>(m_frame.top()),
                                           static_cast<std::uint32_t>(m_frame.bottom()) };
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, m_extents, XCB_ATOM_CARDINAL, 32, 4,
-                            extents);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, m_extents, XCB_ATOM_CARDINAL, 32, 4, extents);
     }
     void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
 
@@ -144,17 +143,19 @@ protected:
     }
     static bool becomes(QWidget& form, QPoint clientPlace)
     {
-        return waitUntil([&] {
-            QApplication::processEvents();
-            return form.geometry().topLeft() == clientPlace;
-        }, 10s);
+        return waitUntil(
+            [&] {
+                QApplication::processEvents();
+                return form.geometry().topLeft() == clientPlace;
+            },
+            10s);
     }
 
     static inline ApplicationOnSession<QApplication>* s_qt = nullptr;
     static inline XSession* s_session = nullptr;
 };
 
-}
+} // namespace
 
 TEST_F(CentringWithAManagerTest, AWindowIsCentredWithTheFrameItsManagerAnnouncesBeforeItShows)
 {

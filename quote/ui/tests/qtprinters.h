@@ -37,14 +37,14 @@ inline void PrintTo(const QSize& size, std::ostream* out)
 
 inline void PrintTo(const QRect& rect, std::ostream* out)
 {
-    *out << rect.width() << 'x' << rect.height() << (rect.x() < 0 ? "" : "+") << rect.x()
-         << (rect.y() < 0 ? "" : "+") << rect.y();
+    *out << rect.width() << 'x' << rect.height() << (rect.x() < 0 ? "" : "+") << rect.x() << (rect.y() < 0 ? "" : "+")
+         << rect.y();
 }
 
 inline void PrintTo(const QMargins& margins, std::ostream* out)
 {
-    *out << "margins left " << margins.left() << " top " << margins.top() << " right " << margins.right()
-         << " bottom " << margins.bottom();
+    *out << "margins left " << margins.left() << " top " << margins.top() << " right " << margins.right() << " bottom "
+         << margins.bottom();
 }
 
 } // namespace aphorel

@@ -31,13 +31,11 @@ TEST_P(SettleWaitTest, EndsAtTheRoundedDeadline)
     EXPECT_LE(clock.elapsed(), 3.0 + 0.015);
 }
 
-INSTANTIATE_TEST_SUITE_P(Readings, SettleWaitTest,
-    testing::Values(SettleCase { "HalfRoundsDownToEven", 100.0, 2.0 },
-                    SettleCase { "HalfRoundsUpToEven", 101.0, 3.0 },
-                    SettleCase { "Fraction", 100.2, 2.8 },
-                    SettleCase { "FractionRoundingDown", 100.7, 2.3 },
-                    SettleCase { "AcrossMidnight", 86399.0, 3.0 },
-                    SettleCase { "JustBeforeMidnight", 86398.7, 2.3 },
+INSTANTIATE_TEST_SUITE_P(
+    Readings, SettleWaitTest,
+    testing::Values(SettleCase { "HalfRoundsDownToEven", 100.0, 2.0 }, SettleCase { "HalfRoundsUpToEven", 101.0, 3.0 },
+                    SettleCase { "Fraction", 100.2, 2.8 }, SettleCase { "FractionRoundingDown", 100.7, 2.3 },
+                    SettleCase { "AcrossMidnight", 86399.0, 3.0 }, SettleCase { "JustBeforeMidnight", 86398.7, 2.3 },
                     SettleCase { "RightAfterMidnight", 0.0, 2.0 }),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -33,8 +33,8 @@ TEST(XSession, FindsAWindowByItsWholeTitleOnly)
 {
     XSession session;
     ASSERT_TRUE(session.isRunning());
-    session.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("harness probe"),
-                                               QStringLiteral("hello")});
+    session.start(QStringLiteral("xmessage"),
+                  { QStringLiteral("-title"), QStringLiteral("harness probe"), QStringLiteral("hello") });
     const QString window = session.waitForWindow(QStringLiteral("harness probe"));
     ASSERT_FALSE(window.isEmpty());
     EXPECT_TRUE(session.findWindows(QStringLiteral("harness")).isEmpty());
@@ -49,11 +49,11 @@ TEST(XSession, ShowsItsDesktopAsConfigured)
     ASSERT_TRUE(session.isRunning());
     const std::vector<QRect> monitors = session.monitors();
     ASSERT_FALSE(monitors.empty());
-    const QString listed = session.tool(QStringLiteral("xrandr"), {QStringLiteral("--listmonitors")}).output;
+    const QString listed = session.tool(QStringLiteral("xrandr"), { QStringLiteral("--listmonitors") }).output;
     EXPECT_TRUE(listed.startsWith(QStringLiteral("Monitors: %1").arg(monitors.size()))) << listed.toStdString();
 
-    session.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("harness probe"),
-                                               QStringLiteral("hello")});
+    session.start(QStringLiteral("xmessage"),
+                  { QStringLiteral("-title"), QStringLiteral("harness probe"), QStringLiteral("hello") });
     const QString window = session.waitForWindow(QStringLiteral("harness probe"));
     ASSERT_FALSE(window.isEmpty());
     const QRect client = session.geometry(window);
@@ -66,16 +66,18 @@ TEST(XSession, ShowsItsDesktopAsConfigured)
         EXPECT_TRUE(waitUntil([&] { return session.activeWindow() == window; }, std::chrono::seconds(5)))
             << "a new window takes the focus";
     }
-    session.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("second probe"),
-                                               QStringLiteral("hello")});
+    session.start(QStringLiteral("xmessage"),
+                  { QStringLiteral("-title"), QStringLiteral("second probe"), QStringLiteral("hello") });
     const QString second = session.waitForWindow(QStringLiteral("second probe"));
     ASSERT_FALSE(second.isEmpty());
     EXPECT_TRUE(waitUntil([&] { return session.stackingLevel(second) > session.stackingLevel(window); },
-                          std::chrono::seconds(5))) << "the newer window is on top";
+                          std::chrono::seconds(5)))
+        << "the newer window is on top";
     EXPECT_GE(session.stackingLevel(window), 0);
     session.activate(window);
     EXPECT_TRUE(waitUntil([&] { return session.stackingLevel(window) > session.stackingLevel(second); },
-                          std::chrono::seconds(5))) << "an activated window goes on top";
+                          std::chrono::seconds(5)))
+        << "an activated window goes on top";
 }
 
 TEST(XSession, TopLevelMovesSeesAWindowMapAndMove)
@@ -83,21 +85,23 @@ TEST(XSession, TopLevelMovesSeesAWindowMapAndMove)
     XSession session;
     ASSERT_TRUE(session.isRunning());
     TopLevelMoves moves(session);
-    session.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("moving probe"),
-                                               QStringLiteral("hello")});
+    session.start(QStringLiteral("xmessage"),
+                  { QStringLiteral("-title"), QStringLiteral("moving probe"), QStringLiteral("hello") });
     const QString window = session.waitForWindow(QStringLiteral("moving probe"));
     ASSERT_FALSE(window.isEmpty());
     std::vector<QPoint> places;
-    ASSERT_TRUE(waitUntil([&] { return !(places = moves.placesSinceMapped(window)).empty(); },
-                          std::chrono::seconds(5))) << "the map was not seen";
+    ASSERT_TRUE(waitUntil([&] { return !(places = moves.placesSinceMapped(window)).empty(); }, std::chrono::seconds(5)))
+        << "the map was not seen";
     const QPoint shown = places.front();
     EXPECT_EQ(places.size(), 1U) << "a window that nobody moved stays where it was mapped";
 
     const QPoint client = session.geometry(window).topLeft();
-    session.tool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), window,
-                                             QString::number(client.x() + 100), QString::number(client.y() + 50)});
-    EXPECT_TRUE(waitUntil([&] { return (places = moves.placesSinceMapped(window)).size() >= 2; },
-                          std::chrono::seconds(5))) << "the move was not seen";
+    session.tool(
+        QStringLiteral("xdotool"),
+        { QStringLiteral("windowmove"), window, QString::number(client.x() + 100), QString::number(client.y() + 50) });
+    EXPECT_TRUE(
+        waitUntil([&] { return (places = moves.placesSinceMapped(window)).size() >= 2; }, std::chrono::seconds(5)))
+        << "the move was not seen";
     // A window manager moves the frame so that the window lands where asked: as far as it did.
     QPoint moved;
     EXPECT_TRUE(waitUntil([&] { return (moved = session.geometry(window).topLeft() - client) != QPoint(); },
