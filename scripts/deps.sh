@@ -4,8 +4,11 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip
                xautomation x11-utils x11-xserver-utils x11-apps desktop-file-utils appstream
                clang libclang-rt-14-dev dpkg-dev file imagemagick libxcb-xtest0-dev libxcb-damage0-dev
-               openbox util-linux)  # setpriv: the file tests run the viewer as an ordinary user
+               openbox util-linux   # setpriv: the file tests run the viewer as an ordinary user
+               clang-format)        # the layout check
 # ./test --desktops only: the other window managers the programs are tried under.
 DESKTOP_PACKAGES=(xfwm4 metacity)
 # bench/run only: the fortune xmessage shows, and the profilers the figures were checked with.
 BENCH_PACKAGES=(fortune-mod fortunes-min heaptrack linux-perf valgrind)
+# ./test --lint only: the static analyser.
+LINT_PACKAGES=(clang-tidy)
