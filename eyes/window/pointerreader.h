@@ -30,6 +30,8 @@ public:
     virtual Reading readAsked() { return read(); }
     // Called on the first motion after a reading that found the pointer resting, and when the
     // reader can no longer tell. Readers that cannot tell never call it.
+    // By value: the readers that can tell keep the listener, moved in.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     virtual void setMotionListener(std::function<void()> listener) { static_cast<void>(listener); }
 };
 

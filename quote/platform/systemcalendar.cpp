@@ -2,8 +2,8 @@
 
 namespace aphorel {
 
-SystemCalendar::SystemCalendar(QLocale locale)
-    : m_locale(std::move(locale))
+SystemCalendar::SystemCalendar(const QLocale& locale)
+    : m_locale(locale)
 {
 }
 

@@ -8,7 +8,7 @@ namespace aphorel {
 
 class SystemCalendar : public Calendar {
 public:
-    explicit SystemCalendar(QLocale locale = QLocale::system());
+    explicit SystemCalendar(const QLocale& locale = QLocale::system());
     QDate today() const override;
     QString monthName(int month) const override;
 

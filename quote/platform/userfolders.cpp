@@ -35,8 +35,8 @@ UserFolders UserFolders::ofThisProcess()
     return folders;
 }
 
-UserFolders::UserFolders(QProcessEnvironment environment, QString passwordDatabaseHome)
-    : m_environment(std::move(environment))
+UserFolders::UserFolders(const QProcessEnvironment& environment, QString passwordDatabaseHome)
+    : m_environment(environment)
     , m_passwordDatabaseHome(std::move(passwordDatabaseHome))
 {
 }
@@ -50,7 +50,7 @@ QString UserFolders::absoluteVariable(const char* name) const
 
 QString UserFolders::home() const
 {
-    const QString fromEnvironment = absoluteVariable("HOME");
+    QString fromEnvironment = absoluteVariable("HOME");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     return QDir::isAbsolutePath(m_passwordDatabaseHome) ? QDir::cleanPath(m_passwordDatabaseHome) : QString();

@@ -15,7 +15,7 @@ class UserFolders {
 public:
     // From this process's environment and its user's entry in the password database.
     static UserFolders ofThisProcess();
-    UserFolders(QProcessEnvironment environment, QString passwordDatabaseHome);
+    UserFolders(const QProcessEnvironment& environment, QString passwordDatabaseHome);
 
     QString home() const;
     QString configHome() const; // $XDG_CONFIG_HOME, else <home>/.config
