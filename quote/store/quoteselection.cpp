@@ -38,7 +38,7 @@ std::int16_t QuoteSelection::previousTarget() const
 
 std::int16_t QuoteSelection::nextTarget() const
 {
-    return m_currentQuote >= m_lastDay ? 1 : static_cast<std::int16_t>(m_currentQuote + 1);
+    return m_currentQuote >= m_lastDay ? std::int16_t { 1 } : static_cast<std::int16_t>(m_currentQuote + 1);
 }
 
 std::int16_t QuoteSelection::todayTarget() const
