@@ -38,8 +38,9 @@ public:
     void Load();
 
     void LoadQuote(std::int16_t NumToLoad);
-    // Runs the selection steps again when the date has moved on since they last ran, as for a
-    // window left open past midnight; the navigation commands and the toggle call it first.
+    // Runs the selection steps again when the date is another than when they last ran, as for a
+    // window left open past midnight or a clock set back; the navigation commands and the toggle
+    // call it first.
     void catchUpWithDate();
     std::int16_t FindLastDay() const;
     void ClearBoxes();
