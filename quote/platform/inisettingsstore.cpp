@@ -104,8 +104,7 @@ void IniSettingsStore::write(const QString& application, const QString& section,
     const FileWriteLock lock(target + ".lock", LockPatience);
     if (lock.state() == FileWriteLock::State::Busy)
         fail(QStringLiteral("Another program is writing %1"), target);
-    if (lock.state() == FileWriteLock::State::Held)
-        RemoveLeftoverSaves(target);
+    RemoveLeftoverSaves(target);
 
     QByteArray content;
     if (previous) {

@@ -3,6 +3,7 @@
 // file system, and with a home folder the environment does not name. Every check that touches
 // files runs as an ordinary user in a child process with a deadline, so a hang fails the test
 // rather than stopping the run.
+#include "atomicreplace.h"
 #include "environmentchange.h"
 #include "failure.h"
 #include "filecontent.h"
@@ -527,7 +528,8 @@ TEST_F(HostileSettings, KillsDuringTogglesThroughALinkLeaveAWholeFile)
         ASSERT_TRUE(content == userFile || content == userFileOn) << "round " << round << ": " << content.toStdString();
         ASSERT_EQ(QFileInfo(iniPath()).symLinkTarget(), target);
     }
-    // The next toggle clears what the killed ones left.
+    // Once the killed writers' copies have stood a while, the next toggle clears them.
+    std::this_thread::sleep_for(AbandonedAfter + 500ms);
     const ChildOutcome last = asUser([&] { return toggleOn(root()); });
     EXPECT_TRUE(last.exitedWith(Stored)) << last.describe();
     EXPECT_EQ(contentOf(target), userFileOn);
