@@ -2,6 +2,7 @@
 
 #include "platformservices.h"
 #include "quoteselection.h"
+#include "settingwriter.h"
 
 #include <QWidget>
 
@@ -74,6 +75,8 @@ private:
 
     PlatformServices m_services;
     QuoteSelection m_selection;
+    // Stores the mode from the event loop, so a busy store never holds up the window.
+    SettingWriter m_randomModeWriter;
 
     QWidget* m_picture1;
     std::array<QLabel*, 3> m_label1 {};

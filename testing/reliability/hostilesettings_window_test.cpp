@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      EXPECT_TRUE(QDir().mkpath(settings + QStringLiteral(".lock/inside")));
                                  },
                                  false, storedOn },
-                    // Another writer that never lets go: the toggle gives up after about a second and the
-                    // setting stays as it was.
+                    // Another writer that never lets go: the toggle waits for it without holding up the
+                    // window, Close drops the waiting write, and the setting stays as it was.
                     HostileRow { "LockHeldByAnotherWriter",
                                  [](const QString& settings) { EXPECT_TRUE(writeFile(settings, storedOff)); }, true,
                                  storedOff },

@@ -130,9 +130,11 @@ protected:
     static int toggle(const QString& root, const QString& value)
     {
         try {
-            IniSettingsStore(root).write(QStringLiteral("Aphorel"), QStringLiteral("Info"), QStringLiteral("Random"),
-                                         value);
-            return 0;
+            return IniSettingsStore(root).write(QStringLiteral("Aphorel"), QStringLiteral("Info"),
+                                                QStringLiteral("Random"), value)
+                    == SettingsStore::WriteOutcome::Written
+                ? 0
+                : 1;
         } catch (const Failure&) {
             return 1;
         }
