@@ -6,11 +6,30 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
+
+namespace {
+
+// Under a file-size limit (ulimit -f) a write past it would end the program by SIGXFSZ; with
+// the signal caught the write fails with EFBIG instead, which is handled as on a full disk.
+// Caught rather than ignored, since an ignored signal stays ignored in the programs started
+// from here (the desktop's opener and what it opens).
+void PassOverFileSizeSignal()
+{
+    struct sigaction action { };
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGXFSZ, &action, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     using namespace glowerbox;
+    PassOverFileSizeSignal();
     if (SelectX11Platform() == DisplayAvailability::None) {
         std::fputs("glowerbox: no X11 display to show the eyes on (DISPLAY is not set or does not answer)\n", stderr);
         return 1;

@@ -1,5 +1,6 @@
 # Package lists shared by ./run and ./test.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libxcb-xinput-dev libxcb-sync-dev libx11-dev
+                libacl1-dev libattr1-dev   # a rewritten settings file keeps its ACL and extended attributes
                 fonts-liberation fonts-liberation2 fonts-dejavu-core)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip
                xautomation x11-utils x11-xserver-utils x11-apps desktop-file-utils appstream

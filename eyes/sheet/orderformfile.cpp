@@ -5,7 +5,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,11 +16,18 @@ namespace glowerbox {
 
 namespace {
 
+constexpr char PartSuffix[] = ".part";
+
 // Any entry counts, whatever it is, and a link is looked at itself rather than followed.
 bool entryExists(const QByteArray& path)
 {
     struct stat status { };
     return ::lstat(path.constData(), &status) == 0;
+}
+
+bool isSameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 bool writeAll(int descriptor, std::string_view text)
@@ -35,8 +45,10 @@ bool writeAll(int descriptor, std::string_view text)
 }
 
 // Creates the file exclusively, never through a link, with the permissions the user's umask
-// gives any new file, and writes it whole; a failed write takes the file away again.
-OrderFormFileResult createAndWrite(const QByteArray& path, std::string_view text)
+// gives any new file, and writes it whole; a failed write takes the file away again. A written
+// file is left open in `held`, locked, for the caller to close once it has its place: a .part
+// file nobody holds is a killed writer's.
+OrderFormFileResult createAndWrite(const QByteArray& path, std::string_view text, int& held)
 {
     const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (descriptor < 0) {
@@ -44,11 +56,13 @@ OrderFormFileResult createAndWrite(const QByteArray& path, std::string_view text
             return OrderFormFileResult::AlreadyPresent;
         return OrderFormFileResult::CreateFailed;
     }
-    bool ok = writeAll(descriptor, text) && ::fsync(descriptor) == 0;
-    ok = ::close(descriptor) == 0 && ok;
-    if (ok)
+    ::flock(descriptor, LOCK_EX | LOCK_NB);
+    if (writeAll(descriptor, text) && ::fsync(descriptor) == 0) {
+        held = descriptor;
         return OrderFormFileResult::Written;
+    }
     ::unlink(path.constData());
+    ::close(descriptor);
     return OrderFormFileResult::WriteFailed;
 }
 
@@ -77,19 +91,73 @@ Placing placeWithoutReplacing(const QByteArray& temporary, const QByteArray& pat
     return isUnsupported(errno) ? Placing::Unsupported : Placing::Failed;
 }
 
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return ".";
+    return slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+// "order.txt." with a base-36 number and ".part": the names a writer gives its file.
+bool isPartName(const QByteArray& name, const QByteArray& prefix)
+{
+    if (!name.startsWith(prefix) || !name.endsWith(PartSuffix))
+        return false;
+    const qsizetype end = name.size() - qsizetype(sizeof PartSuffix - 1);
+    if (end <= prefix.size())
+        return false;
+    for (qsizetype at = prefix.size(); at < end; ++at) {
+        const char c = name[at];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return true;
+}
+
+// Removes the .part files of writers that were killed: regular files of this user that no live
+// writer holds and that have stood a while, since a writer locks its file a moment after making
+// it. Anything else named so is left alone.
+void removeAbandonedParts(const QByteArray& path)
+{
+    const QByteArray prefix = path.mid(path.lastIndexOf('/') + 1) + '.';
+    DIR* entries = ::opendir(folderOf(path).constData());
+    if (!entries)
+        return;
+    const int folder = ::dirfd(entries);
+    while (const dirent* entry = ::readdir(entries)) {
+        const QByteArray name(entry->d_name);
+        if (!isPartName(name, prefix))
+            continue;
+        const int part = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (part < 0)
+            continue;
+        struct stat opened { };
+        struct stat named { };
+        if (::fstat(part, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
+            && ::time(nullptr) - opened.st_mtime >= AbandonedPartAfter.count() && ::flock(part, LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && isSameFile(named, opened))
+            ::unlinkat(folder, name.constData(), 0);
+        ::close(part);
+    }
+    ::closedir(entries);
+}
+
 } // namespace
 
 OrderFormFileResult WriteOrderFormIfAbsent(const QString& name, std::string_view text)
 {
     const QByteArray path = QFile::encodeName(name);
+    removeAbandonedParts(path);
     if (entryExists(path))
         return OrderFormFileResult::AlreadyPresent;
 
     QByteArray temporary;
+    int held = -1;
     OrderFormFileResult written = OrderFormFileResult::AlreadyPresent;
     for (int attempt = 0; attempt < 100 && written == OrderFormFileResult::AlreadyPresent; ++attempt) {
-        temporary = path + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".part";
-        written = createAndWrite(temporary, text);
+        temporary = path + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + PartSuffix;
+        written = createAndWrite(temporary, text, held);
     }
     if (written == OrderFormFileResult::WriteFailed)
         return written;
@@ -97,19 +165,25 @@ OrderFormFileResult WriteOrderFormIfAbsent(const QString& name, std::string_view
         // Someone may have made the entry meanwhile: theirs stays.
         return entryExists(path) ? OrderFormFileResult::AlreadyPresent : OrderFormFileResult::CreateFailed;
     }
-    switch (placeWithoutReplacing(temporary, path)) {
+    const Placing placing = placeWithoutReplacing(temporary, path);
+    if (placing != Placing::Placed)
+        ::unlink(temporary.constData());
+    ::close(held);
+    switch (placing) {
     case Placing::Placed:
         return OrderFormFileResult::Written;
     case Placing::Taken:
-        ::unlink(temporary.constData());
         return OrderFormFileResult::AlreadyPresent;
-    case Placing::Unsupported:
-        ::unlink(temporary.constData());
-        return createAndWrite(path, text);
+    case Placing::Unsupported: {
+        int direct = -1;
+        const OrderFormFileResult result = createAndWrite(path, text, direct);
+        if (direct >= 0)
+            ::close(direct);
+        return result;
+    }
     case Placing::Failed:
         break;
     }
-    ::unlink(temporary.constData());
     return OrderFormFileResult::WriteFailed;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <string_view>
 
 namespace glowerbox {
@@ -21,8 +22,17 @@ enum class OrderFormFileResult {
 // into place only where no entry of that name has appeared meanwhile (renameat2 with
 // RENAME_NOREPLACE; on file systems without it, a hard link and the temporary name's removal).
 // An existing entry is never replaced and a symbolic link, even a dangling one, never followed.
-// A writer killed midway leaves at most the .part file. Where a file system can do neither, the
-// file is created exclusively and written in place, as the only way left.
+// Where a file system can do neither, the file is created exclusively and written in place, as
+// the only way left.
+//
+// A writer killed midway leaves at most its .part file. The writer holds an flock() on it until
+// it has its place, so a .part file nobody holds is a killed writer's: each call first removes
+// those of this user that have stood for AbandonedPartAfter, and never another user's file, one
+// a writer is at work on, or anything not named as a writer names its file.
 OrderFormFileResult WriteOrderFormIfAbsent(const QString& path, std::string_view text);
+
+// How long a .part file nobody holds must have stood unchanged before it counts as left by a
+// killed writer rather than just made by a live one, which locks it a moment after making it.
+constexpr std::chrono::seconds AbandonedPartAfter { 2 };
 
 } // namespace glowerbox

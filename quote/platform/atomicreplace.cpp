@@ -4,9 +4,13 @@
 
 #include <QRandomGenerator>
 
+#include <acl/libacl.h>
+#include <attr/libattr.h>
 #include <cerrno>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace aphorel {
@@ -28,6 +32,11 @@ QByteArray nameOf(const QByteArray& path)
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
+bool isSameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool writeAll(int descriptor, const QByteArray& content)
 {
     qsizetype written = 0;
@@ -43,38 +52,91 @@ bool writeAll(int descriptor, const QByteArray& content)
     return true;
 }
 
+// Gives the new file everything of the old one but its content: group, permissions with the
+// access control list, and extended attributes. False where one of them cannot be had, since a
+// file that silently lost an ACL or its group may open to people it was closed to, or close to
+// people it was open to.
+bool takeOverIdentity(const QByteArray& oldPath, int oldFile, const struct stat& old, const QByteArray& newPath,
+                      int newFile)
+{
+    struct stat made { };
+    if (::fstat(newFile, &made) != 0)
+        return false;
+    // Only a group the user belongs to can be given; a setgid folder may have given another.
+    if (made.st_gid != old.st_gid && ::fchown(newFile, static_cast<uid_t>(-1), old.st_gid) != 0)
+        return false;
+    // Also where there is no ACL: the mode, and away with any ACL the folder handed down.
+    if (perm_copy_fd(oldPath.constData(), oldFile, newPath.constData(), newFile, nullptr) != 0)
+        return false;
+    // An ACL carries no set-id or sticky bits; the mode's group bits are the ACL's mask, which
+    // setting them again leaves as it is.
+    if (::fstat(newFile, &made) != 0
+        || ((made.st_mode & 07777) != (old.st_mode & 07777) && ::fchmod(newFile, old.st_mode & 07777) != 0))
+        return false;
+    // The ACL travels above; the rest as attr_copy_fd's own list (/etc/xattr.conf) says.
+    return attr_copy_fd(oldPath.constData(), oldFile, newPath.constData(), newFile, nullptr, nullptr) == 0;
+}
+
+// A name a writer gives its copy: "<file>.saving-" and a base-36 number.
+bool isCopyName(const QByteArray& name, const QByteArray& prefix)
+{
+    if (!name.startsWith(prefix) || name.size() == prefix.size())
+        return false;
+    for (qsizetype at = prefix.size(); at < name.size(); ++at) {
+        const char c = name[at];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ReplaceAtomically(const QByteArray& path, const QByteArray& content, const std::optional<struct stat>& previous)
 {
-    // Made with 0666 so that the user's umask decides a new file's permissions, as for any file.
+    // The file the copy takes over from, open, so that what is copied is what was looked at.
+    FileDescriptor old;
+    struct stat oldStatus { };
+    if (previous) {
+        old = FileDescriptor(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!old.isOpen() || ::fstat(old.get(), &oldStatus) != 0 || !isSameFile(oldStatus, *previous)
+            || !S_ISREG(oldStatus.st_mode))
+            return false;
+        // A new file would be the writer's own: another user's file, even one the user may
+        // write, is never given away.
+        if (oldStatus.st_uid != ::geteuid())
+            return false;
+        // A rename gives only this name the new content; any other name would keep the old.
+        if (oldStatus.st_nlink > 1)
+            return false;
+    }
+
+    // Private from the first moment: it takes the file's own permissions before a byte goes in,
+    // so neither the writing nor a copy a kill leaves shows the content to anyone the file does
+    // not. A new file gets what the user's umask gives any file.
     QByteArray temporary;
     FileDescriptor file;
     for (int attempt = 0; attempt < 100 && !file.isOpen(); ++attempt) {
         temporary = path + SavingInfix + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        file = FileDescriptor(
-            ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        file = FileDescriptor(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                     previous ? 0600 : 0666));
         if (!file.isOpen() && errno != EEXIST)
             return false;
     }
     if (!file.isOpen())
         return false;
+    // Held until the copy has its place: a copy nobody holds is a killed writer's, which the
+    // next writer removes.
+    ::flock(file.get(), LOCK_EX | LOCK_NB);
 
-    bool ok = writeAll(file.get(), content);
-    if (ok && previous) {
-        ok = ::fchmod(file.get(), previous->st_mode & 07777) == 0;
-        // Only the superuser can give a file away; anyone else keeps it as their own.
-        if (previous->st_uid != ::geteuid() || previous->st_gid != ::getegid()) {
-            [[maybe_unused]] const int given = ::fchown(file.get(), previous->st_uid, previous->st_gid);
-        }
-    }
-    ok = ok && ::fsync(file.get()) == 0;
-    const int closed = ::close(file.release());
-    ok = ok && closed == 0 && ::rename(temporary.constData(), path.constData()) == 0;
+    bool ok = !previous || takeOverIdentity(path, old.get(), oldStatus, temporary, file.get());
+    ok = ok && writeAll(file.get(), content) && ::fsync(file.get()) == 0;
+    ok = ok && ::rename(temporary.constData(), path.constData()) == 0;
     if (!ok) {
         ::unlink(temporary.constData());
         return false;
     }
+    file.reset();
     // So that the rename itself survives a power loss; a failure here changes nothing we know.
     const FileDescriptor folder(::open(folderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.isOpen())
@@ -84,15 +146,28 @@ bool ReplaceAtomically(const QByteArray& path, const QByteArray& content, const 
 
 void RemoveLeftoverSaves(const QByteArray& path)
 {
-    const QByteArray folder = folderOf(path);
     const QByteArray prefix = nameOf(path) + SavingInfix;
-    DIR* entries = ::opendir(folder.constData());
+    DIR* entries = ::opendir(folderOf(path).constData());
     if (!entries)
         return;
+    const int folder = ::dirfd(entries);
     while (const dirent* entry = ::readdir(entries)) {
         const QByteArray name(entry->d_name);
-        if (name.startsWith(prefix) && name.size() > prefix.size())
-            ::unlinkat(::dirfd(entries), name.constData(), 0);
+        if (!isCopyName(name, prefix))
+            continue;
+        // Only a regular file of the user's, which no live writer holds and which has stood a
+        // while: a writer locks its copy a moment after it makes it.
+        const FileDescriptor copy(
+            ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened { };
+        if (!copy.isOpen() || ::fstat(copy.get(), &opened) != 0 || !S_ISREG(opened.st_mode)
+            || opened.st_uid != ::geteuid() || ::time(nullptr) - opened.st_mtime < AbandonedAfter.count()
+            || ::flock(copy.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // Still the file that was looked at, and not one made since under the same name.
+        struct stat named { };
+        if (::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && isSameFile(named, opened))
+            ::unlinkat(folder, name.constData(), 0);
     }
     ::closedir(entries);
 }

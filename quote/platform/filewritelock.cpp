@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 
 namespace aphorel {
 
@@ -17,12 +16,13 @@ bool isSameFile(const struct stat& a, const struct stat& b)
 
 } // namespace
 
-FileWriteLock::FileWriteLock(QByteArray lockPath, std::chrono::milliseconds patience)
+FileWriteLock::FileWriteLock(QByteArray lockPath)
     : m_path(std::move(lockPath))
 {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + patience;
-    for (;;) {
+    // A writer that lets go removes the file first; a lock taken on the removed file keeps
+    // nobody out, so it is taken again on the file now in its place. Each round needs another
+    // writer to have come and gone meanwhile, so a few are plenty.
+    for (int attempt = 0; attempt < 8; ++attempt) {
         // Never through a link, and a FIFO in the way must not block the open.
         FileDescriptor file(
             ::open(m_path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
@@ -31,26 +31,18 @@ FileWriteLock::FileWriteLock(QByteArray lockPath, std::chrono::milliseconds pati
             m_state = State::Unavailable;
             return;
         }
-        if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
-            // The writer we waited for removes the file before it lets go; a lock on the
-            // removed file keeps nobody out, so start again with the file now in its place.
-            struct stat current { };
-            if (::lstat(m_path.constData(), &current) == 0 && isSameFile(current, opened)) {
-                m_file = std::move(file);
-                m_state = State::Held;
-                return;
-            }
-        } else if (errno != EWOULDBLOCK) {
-            m_state = State::Unavailable;
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+            m_state = errno == EWOULDBLOCK ? State::Busy : State::Unavailable;
             return;
         }
-        file.reset();
-        if (Clock::now() >= deadline) {
-            m_state = State::Busy;
+        struct stat current { };
+        if (::lstat(m_path.constData(), &current) == 0 && isSameFile(current, opened)) {
+            m_file = std::move(file);
+            m_state = State::Held;
             return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    m_state = State::Busy;
 }
 
 FileWriteLock::~FileWriteLock()

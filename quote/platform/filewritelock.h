@@ -4,23 +4,24 @@
 
 #include <QByteArray>
 
-#include <chrono>
-
 namespace aphorel {
 
 // Keeps other writers of a file out while this object lives: an flock() on "<file>.lock". The
 // kernel drops the lock with its holder, so a writer that was killed holds nobody up: the lock
 // file it leaves behind is taken over by the next writer, which removes it when done.
+//
+// It never waits: a lock another writer holds is Busy at once, and whoever wants to wait tries
+// again later (the viewer from its event loop, which must not stop).
 class FileWriteLock {
 public:
     enum class State {
         Held, // ours until this object goes
-        Busy, // another writer held it for all of `patience`
+        Busy, // another writer holds it
         Unavailable, // no lock can be made there: something else is in the way, the folder is
         // read-only or full, or the file system has no locks
     };
 
-    FileWriteLock(QByteArray lockPath, std::chrono::milliseconds patience);
+    explicit FileWriteLock(QByteArray lockPath);
     ~FileWriteLock();
     FileWriteLock(const FileWriteLock&) = delete;
     FileWriteLock& operator=(const FileWriteLock&) = delete;

@@ -68,8 +68,8 @@ QString IniSettingsStore::read(const QString& application, const QString& sectio
     return IniText(file.content).value(section, key).value_or(fallback);
 }
 
-void IniSettingsStore::write(const QString& application, const QString& section, const QString& key,
-                             const QString& value)
+SettingsStore::WriteOutcome IniSettingsStore::write(const QString& application, const QString& section,
+                                                    const QString& key, const QString& value)
 {
     const QString settingsPath = filePath(application);
     if (settingsPath.isEmpty())
@@ -101,11 +101,10 @@ void IniSettingsStore::write(const QString& application, const QString& section,
 
     // Two writers must not both read the old file and each write back its own change. A lock
     // that cannot be made at all is no writer's, so the write goes on without it.
-    const FileWriteLock lock(target + ".lock", LockPatience);
+    const FileWriteLock lock(target + ".lock");
     if (lock.state() == FileWriteLock::State::Busy)
-        fail(QStringLiteral("Another program is writing %1"), target);
-    if (lock.state() == FileWriteLock::State::Held)
-        RemoveLeftoverSaves(target);
+        return WriteOutcome::Busy;
+    RemoveLeftoverSaves(target);
 
     QByteArray content;
     if (previous) {
@@ -119,9 +118,10 @@ void IniSettingsStore::write(const QString& application, const QString& section,
     if (!edited)
         fail(QStringLiteral("%1 cannot hold the setting"), target);
     if (previous && *edited == content)
-        return;
+        return WriteOutcome::Written;
     if (!ReplaceAtomically(target, *edited, previous))
         fail(QStringLiteral("Cannot write %1"), target);
+    return WriteOutcome::Written;
 }
 
 } // namespace aphorel

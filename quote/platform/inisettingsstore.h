@@ -2,8 +2,6 @@
 
 #include "settingsstore.h"
 
-#include <chrono>
-
 namespace aphorel {
 
 // Settings as INI files, one per application: <root>/<application>/<application>.ini with one
@@ -13,12 +11,11 @@ namespace aphorel {
 // A write changes the one key's line and keeps every other byte of the file. It replaces the
 // file atomically; where the file is a symbolic link (as dotfile managers make them) the link
 // stays and its target is rewritten, but only when that is a regular file the user may write.
-// Only regular files are read, never more than SizeLimit bytes, and nothing waits for long:
-// reading never blocks, and a write waits at most LockPatience for another writer.
+// Only regular files are read, never more than SizeLimit bytes, and nothing waits: reading
+// never blocks, and a write that finds another writer at work answers Busy at once.
 class IniSettingsStore : public SettingsStore {
 public:
     static constexpr qint64 SizeLimit = qint64 { 1024 } * 1024;
-    static constexpr std::chrono::milliseconds LockPatience { 1000 };
 
     IniSettingsStore();
     // An empty root stands for a user without a configuration folder: nothing reads, nothing writes.
@@ -26,7 +23,8 @@ public:
 
     QString read(const QString& application, const QString& section, const QString& key,
                  const QString& fallback) const override;
-    void write(const QString& application, const QString& section, const QString& key, const QString& value) override;
+    WriteOutcome write(const QString& application, const QString& section, const QString& key,
+                       const QString& value) override;
 
     // Empty when there is no configuration folder.
     QString filePath(const QString& application) const;

@@ -3,7 +3,8 @@
 namespace aphorel {
 
 SystemServices::SystemServices(const QString& programName)
-    : m_instanceGuard(programName)
+    : m_lockFileGuard(programName)
+    , m_instanceGuard(programName, m_lockFileGuard)
 {
 }
 

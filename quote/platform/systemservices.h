@@ -11,6 +11,7 @@
 #include "systemclipboard.h"
 #include "systemclock.h"
 #include "systemdesktopopener.h"
+#include "x11selectioninstanceguard.h"
 #include "x11windowfinder.h"
 
 namespace aphorel {
@@ -26,7 +27,9 @@ private:
     SystemClipboard m_clipboard;
     SystemClock m_clock;
     SystemDesktopOpener m_desktopOpener;
-    LockFileInstanceGuard m_instanceGuard;
+    // Where no X server answers, a lock file decides instead.
+    LockFileInstanceGuard m_lockFileGuard;
+    X11SelectionInstanceGuard m_instanceGuard;
     QtMessageBoxes m_messageBoxes;
     ApplicationProgramControl m_programControl;
     ClockRandomSource m_randomSource;

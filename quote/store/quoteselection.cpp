@@ -18,7 +18,7 @@ void QuoteSelection::startOn(CalendarDate today)
 
 bool QuoteSelection::catchUpWith(CalendarDate today)
 {
-    if (!(m_selectedOn < today))
+    if (today == m_selectedOn)
         return false;
     startOn(today);
     return true;

@@ -22,11 +22,12 @@ struct CalendarDate {
 // value come in as arguments, and showing the texts is the window's job.
 class QuoteSelection {
 public:
-    // Taken when the window loads, and again by catchUpWith() once the date has moved on.
+    // Taken when the window loads, and again by catchUpWith() once the date has changed.
     void startOn(CalendarDate today);
-    // A window left open past midnight: when `today` is later than the date the selection was
-    // made on, today's number and the month's length are taken anew. An earlier date (a clock
-    // set back) changes nothing. Returns whether they were taken anew.
+    // A window left open past midnight, or a clock set back: when `today` is another date than
+    // the one the selection was made on, today's number and the month's length are taken anew
+    // from it, so ">>" shows the clock's today and the month's length fits the month shown.
+    // Returns whether they were taken anew.
     bool catchUpWith(CalendarDate today);
 
     std::int16_t CurrentQuote() const { return m_currentQuote; }

@@ -92,6 +92,7 @@ const std::array<ButtonDesign, frmQuote::BarButtonCount> buttonDesign { {
 frmQuote::frmQuote(PlatformServices services, QWidget* parent)
     : QWidget(parent)
     , m_services(services)
+    , m_randomModeWriter(m_services.settingsStore)
     , m_picture1(new QWidget(this))
     , m_theDate(nullptr)
 {
@@ -319,8 +320,8 @@ void frmQuote::toggleRandomMode()
     }
     // A failed write is passed over; the mode holds for this run anyway.
     tryStep([this] {
-        m_services.settingsStore.write(settingsApplication(), SettingsSection, SettingsKey,
-                                       QString::fromStdString(m_selection.randomSettingText()));
+        m_randomModeWriter.write(settingsApplication(), SettingsSection, SettingsKey,
+                                 QString::fromStdString(m_selection.randomSettingText()));
     });
 }
 

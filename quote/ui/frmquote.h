@@ -2,6 +2,7 @@
 
 #include "platformservices.h"
 #include "quoteselection.h"
+#include "settingwriter.h"
 
 #include <QWidget>
 
@@ -38,8 +39,9 @@ public:
     void Load();
 
     void LoadQuote(std::int16_t NumToLoad);
-    // Runs the selection steps again when the date has moved on since they last ran, as for a
-    // window left open past midnight; the navigation commands and the toggle call it first.
+    // Runs the selection steps again when the date is another than when they last ran, as for a
+    // window left open past midnight or a clock set back; the navigation commands and the toggle
+    // call it first.
     void catchUpWithDate();
     std::int16_t FindLastDay() const;
     void ClearBoxes();
@@ -73,6 +75,8 @@ private:
 
     PlatformServices m_services;
     QuoteSelection m_selection;
+    // Stores the mode from the event loop, so a busy store never holds up the window.
+    SettingWriter m_randomModeWriter;
 
     QWidget* m_picture1;
     std::array<QLabel*, 3> m_label1 {};

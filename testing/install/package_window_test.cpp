@@ -79,7 +79,8 @@ TEST_F(PackageTest, HoldsBothProgramsWithEverythingTheyInstall)
 TEST_F(PackageTest, DeclaresTheSharedLibrariesItRunsOn)
 {
     const QString depends = field(QStringLiteral("Depends"));
-    for (const char* library : { "libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6" })
+    for (const char* library :
+         { "libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libacl1", "libattr1" })
         EXPECT_TRUE(depends.contains(QString::fromLatin1(library)))
             << library << " missing in: " << depends.toStdString();
 }

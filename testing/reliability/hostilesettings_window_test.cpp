@@ -1,7 +1,9 @@
 // The real viewer, run as an ordinary user, with its settings file or the writer's lock turned
-// hostile: a FIFO in place of the file once hung the start in open(), and a lock the program
-// could not remove froze the window at the first click on the date caption, Close included.
-// The window must come up, take the click and close.
+// hostile: a FIFO in place of the file once hung the start in open(), a lock the program
+// could not remove froze the window at the first click on the date caption, Close included,
+// and under a file-size limit (ulimit -f) the click's write ended the program by SIGXFSZ,
+// leaving its copy and its lock behind. The window must come up, take the click and close,
+// and leave nothing beside the file.
 #include "filecontent.h"
 #include "lockholder.h"
 #include "ordinaryuser.h"
@@ -9,10 +11,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <sys/stat.h>
 
@@ -30,6 +35,8 @@ struct HostileRow {
     bool holdTheLock;
     // What the settings file holds after the click; empty for "still a FIFO".
     QByteArray storedAfter;
+    // The largest file the program may write (prlimit --fsize), or none.
+    std::optional<qint64> fileSizeLimit = std::nullopt;
 };
 
 void PrintTo(const HostileRow& row, std::ostream* out)
@@ -38,6 +45,14 @@ void PrintTo(const HostileRow& row, std::ostream* out)
 }
 
 class HostileSettingsWindow : public testing::TestWithParam<HostileRow> { };
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A file the user keeps comments in, longer than the limit below.
+const QByteArray longStoredOff = "; " + QByteArray(4000, 'x') + "\n[Info]\nRandom=0\n";
 
 } // namespace
 
@@ -60,12 +75,24 @@ TEST_P(HostileSettingsWindow, TheWindowComesUpTakesTheClickAndCloses)
         ASSERT_TRUE(holder->isHolding());
     }
 
-    // As the ordinary user: setpriv runs the program itself in its place.
-    QProcess* program = user->isThisProcess()
-        ? session.start(QStringLiteral(APHOREL_PATH))
-        : session.start(QStringLiteral("setpriv"),
-                        { QStringLiteral("--reuid=%1").arg(user->uid()), QStringLiteral("--regid=%1").arg(user->gid()),
-                          QStringLiteral("--clear-groups"), QStringLiteral(APHOREL_PATH) });
+    const QStringList entriesBefore = entriesOf(QFileInfo(settings).path());
+    if (row.fileSizeLimit) {
+        struct sigaction inherited { };
+        ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &inherited), 0);
+        ASSERT_NE(inherited.sa_handler, SIG_IGN) << "the program would inherit the test's ignoring of SIGXFSZ";
+    }
+
+    // As the ordinary user: setpriv (and prlimit) run the program itself in their place.
+    QStringList command { QStringLiteral(APHOREL_PATH) };
+    if (row.fileSizeLimit)
+        command = QStringList { QStringLiteral("prlimit"), QStringLiteral("--fsize=%1").arg(*row.fileSizeLimit),
+                                QStringLiteral("--") }
+            + command;
+    if (!user->isThisProcess())
+        command = QStringList { QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(user->uid()),
+                                QStringLiteral("--regid=%1").arg(user->gid()), QStringLiteral("--clear-groups") }
+            + command;
+    QProcess* program = session.start(command.front(), command.mid(1));
     const QString window = session.waitForWindow(mainTitle, 60s);
     ASSERT_FALSE(window.isEmpty()) << "no main window: the start hangs on the settings";
     const QRect client = session.geometry(window);
@@ -84,6 +111,7 @@ TEST_P(HostileSettingsWindow, TheWindowComesUpTakesTheClickAndCloses)
     } else {
         EXPECT_EQ(contentOf(settings), row.storedAfter);
     }
+    EXPECT_EQ(entriesOf(QFileInfo(settings).path()), entriesBefore) << "left beside the file";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,9 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      EXPECT_TRUE(QDir().mkpath(settings + QStringLiteral(".lock/inside")));
                                  },
                                  false, storedOn },
-                    // Another writer that never lets go: the toggle gives up after about a second and the
-                    // setting stays as it was.
+                    // Another writer that never lets go: the toggle waits for it without holding up the
+                    // window, Close drops the waiting write, and the setting stays as it was.
                     HostileRow { "LockHeldByAnotherWriter",
                                  [](const QString& settings) { EXPECT_TRUE(writeFile(settings, storedOff)); }, true,
-                                 storedOff }),
+                                 storedOff },
+                    // The new file would pass the limit: the write fails as on a full disk.
+                    HostileRow { "FileSizeLimit",
+                                 [](const QString& settings) { EXPECT_TRUE(writeFile(settings, longStoredOff)); },
+                                 false, longStoredOff, 1024 }),
     [](const auto& row) { return std::string(row.param.name); });

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <optional>
+
 namespace glowerbox {
 
 namespace {
@@ -52,6 +55,34 @@ TEST_F(SheetWindow, OpensFromTheMenuWalksThePagesAndWritesTheOrderForm)
     EXPECT_TRUE(waitUntil([&] { return sheetWindow(eyes).isEmpty(); }, 10s));
     EXPECT_EQ(m_session.findWindows(Caption), QStringList { eyes });
     EXPECT_EQ(program->state(), QProcess::Running);
+}
+
+// Under a file-size limit (ulimit -f) the form's write once ended the eyes by SIGXFSZ, leaving
+// its .part file. The write fails as on a full disk: the error box, nothing left, and the eyes
+// live on.
+TEST_F(SheetWindow, UnderAFileSizeLimitTheFormFailsWithTheBoxAndTheEyesLiveOn)
+{
+    struct sigaction inherited { };
+    ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &inherited), 0);
+    ASSERT_NE(inherited.sa_handler, SIG_IGN) << "the program would inherit the test's ignoring of SIGXFSZ";
+    m_launcher = { QStringLiteral("prlimit"), QStringLiteral("--fsize=100"), QStringLiteral("--") };
+    ASSERT_NO_FATAL_FAILURE(openSheetFromTheMenu());
+    QImage shown = sheetPicture(m_sheet);
+    shown = nextPage(m_sheet, shown);
+    nextPage(m_sheet, shown);
+
+    m_session.key(QStringLiteral("alt+v"));
+    // The eyes, the sheet and the box, all captioned alike.
+    EXPECT_TRUE(waitUntil([&] { return m_session.findWindows(Caption).size() == 3; }, 10s)) << "no error box";
+    EXPECT_EQ(m_session.waitForExit(m_program, 500ms), std::nullopt) << "the eyes ended";
+    const QStringList left =
+        QDir(m_workingDirectory.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(left.isEmpty()) << "left: " << left.join(' ').toStdString();
+    EXPECT_TRUE(readAll(m_record).isEmpty()) << "the desktop was asked to open: " << readAll(m_record).toStdString();
+
+    m_session.key(QStringLiteral("Return"));
+    EXPECT_TRUE(waitUntil([&] { return m_session.findWindows(Caption).size() == 2; }, 10s));
+    EXPECT_EQ(m_session.waitForExit(m_program, 500ms), std::nullopt) << "the eyes ended";
 }
 
 // The sheet's modal loop still runs the eyes' timer: with the sheet moved aside, the eyes

@@ -4,6 +4,7 @@
 // and the user sees either the form or the error box.
 #include "desktopopener.h"
 #include "filecontent.h"
+#include "lockholder.h"
 #include "messageboxshower.h"
 #include "orderform.h"
 #include "orderformfile.h"
@@ -21,13 +22,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <pwd.h>
 #include <random>
@@ -490,6 +494,155 @@ TEST_F(OrderFormFaults, AWriterKilledMidwayLeavesNoPartialForm)
     }
     EXPECT_GT(pressed, 20) << "too few presses to tell";
     EXPECT_GT(written, 0) << "no press finished: the kills came too early to tell";
+}
+
+namespace {
+
+// What stands beside a missing order.txt: the .part file of a writer at work or of one that was
+// killed, of the user or of someone else, or something merely named like one.
+struct PartRow {
+    const char* name;
+    const char* entry;
+    enum class Kind { File, Folder, Link } kind = Kind::File;
+    enum class Holder { Nobody, TheUser, AnotherUser } holder = Holder::Nobody;
+    bool ownedByAnotherUser = false;
+    bool old = true; // unchanged for a minute
+    bool removed = false;
+};
+
+void PrintTo(const PartRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+// The user's own working folder, for presses made as the user.
+class UsersFolder : public OrderFormFaults {
+protected:
+    void SetUp() override
+    {
+        OrderFormFaults::SetUp();
+        const auto user = OrdinaryUser::find();
+        if (!user)
+            GTEST_SKIP() << "running as the superuser and there is no user \"nobody\" to run as";
+        m_user.emplace(*user);
+        ASSERT_TRUE(OrdinaryUser::letThrough(m_directory.path()));
+    }
+    // Presses the button as the user: 0 for the form written or opened, 1 for the error box.
+    int pressAsUser() const
+    {
+        const ChildOutcome press = m_user->run([&] {
+            const Press done = pressIn(m_directory.path());
+            return done.shown.isEmpty() && done.opened.size() == 1 ? 0 : 1;
+        });
+        EXPECT_EQ(press.ending, ChildOutcome::Ending::Exited) << press.describe();
+        return press.exitCode;
+    }
+    QStringList partsLeft() const
+    {
+        return QDir(m_directory.path())
+            .entryList({ QStringLiteral("order.txt.*") },
+                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    std::optional<OrdinaryUser> m_user;
+};
+
+class OrderFormLeftover : public UsersFolder, public testing::WithParamInterface<PartRow> { };
+
+bool backdate(const QString& path)
+{
+    const timespec minuteAgo[2] = { { ::time(nullptr) - 60, 0 }, { ::time(nullptr) - 60, 0 } };
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), minuteAgo, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+} // namespace
+
+// A press removes the .part files killed writers of the user left, and nothing else: not the
+// file of a writer at work, nor anyone else's file, nor what is not a writer's file.
+TEST_P(OrderFormLeftover, APressRemovesOnlyPartsNoLiveWriterHolds)
+{
+    const PartRow& row = GetParam();
+    if ((row.ownedByAnotherUser || row.holder == PartRow::Holder::AnotherUser) && m_user->isThisProcess())
+        GTEST_SKIP() << "only the superuser can make another user's file";
+    const QString entry = pathOf(QString::fromLatin1(row.entry));
+    switch (row.kind) {
+    case PartRow::Kind::File:
+        ASSERT_TRUE(writeFile(entry, "Ordering Personalized copies"));
+        break;
+    case PartRow::Kind::Folder:
+        ASSERT_TRUE(QDir().mkpath(entry));
+        break;
+    case PartRow::Kind::Link:
+        ASSERT_TRUE(QFile::link(pathOf(QStringLiteral("elsewhere")), entry));
+        break;
+    }
+    ASSERT_TRUE(m_user->handOverTree(m_directory.path()));
+    if (row.ownedByAnotherUser) {
+        ASSERT_EQ(::lchown(QFile::encodeName(entry).constData(), 0, 0), 0);
+    }
+    if (row.old) {
+        ASSERT_TRUE(backdate(entry));
+    }
+    std::optional<LockHolder> writer;
+    if (row.holder != PartRow::Holder::Nobody) {
+        writer.emplace(entry, row.holder == PartRow::Holder::TheUser ? &*m_user : nullptr);
+        ASSERT_TRUE(writer->isHolding());
+    }
+
+    EXPECT_EQ(pressAsUser(), 0);
+    EXPECT_EQ(contentOf(orderPath()), m_form);
+    EXPECT_EQ(!entryExists(entry), row.removed);
+    EXPECT_EQ(partsLeft().size(), row.removed ? 0 : 1) << partsLeft().join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, OrderFormLeftover,
+    testing::Values(
+        PartRow { .name = "PartOfAKilledWriter", .entry = "order.txt.1x2y3z.part", .removed = true },
+        PartRow { .name = "PartOfAWriterAtWork", .entry = "order.txt.1x2y3z.part", .holder = PartRow::Holder::TheUser },
+        // Made a moment ago by a writer that has not yet locked it.
+        PartRow { .name = "PartJustMade", .entry = "order.txt.1x2y3z.part", .old = false },
+        PartRow { .name = "AnotherUsersPartAtWork",
+                  .entry = "order.txt.1x2y3z.part",
+                  .holder = PartRow::Holder::AnotherUser,
+                  .ownedByAnotherUser = true },
+        PartRow { .name = "AnotherUsersAbandonedPart", .entry = "order.txt.1x2y3z.part", .ownedByAnotherUser = true },
+        PartRow { .name = "NoWritersName", .entry = "order.txt.old.copy.part" },
+        PartRow { .name = "FolderNamedLikeAPart", .entry = "order.txt.1x2y3z.part", .kind = PartRow::Kind::Folder },
+        PartRow { .name = "LinkNamedLikeAPart", .entry = "order.txt.1x2y3z.part", .kind = PartRow::Kind::Link }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Presses killed at any moment in one folder, as a user clicks on after each crash: once the
+// killed writers' files have stood a while, the next press leaves none of them.
+TEST_F(UsersFolder, KilledWritersLeaveNoPartsForLong)
+{
+    ASSERT_TRUE(m_user->handOver(m_directory.path()));
+    const std::string form = m_form.toStdString();
+    std::mt19937 engine(500);
+    int leftBehind = 0;
+    for (int round = 0; round < 60; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            if (!m_user->become())
+                ::_exit(1);
+            for (;;) {
+                if (WriteOrderFormIfAbsent(orderPath(), form) == OrderFormFileResult::Written)
+                    ::unlink(QFile::encodeName(orderPath()).constData());
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(1000 + engine() % 10000));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        leftBehind = std::max(leftBehind, static_cast<int>(partsLeft().size()));
+    }
+    ::unlink(QFile::encodeName(orderPath()).constData());
+    std::this_thread::sleep_for(AbandonedPartAfter + std::chrono::milliseconds(500));
+
+    EXPECT_EQ(pressAsUser(), 0);
+    EXPECT_EQ(contentOf(orderPath()), m_form);
+    EXPECT_EQ(partsLeft(), QStringList()) << "at most " << leftBehind << " parts stood at once";
 }
 
 namespace {

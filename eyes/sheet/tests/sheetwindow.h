@@ -81,7 +81,8 @@ protected:
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("PATH"),
                            m_tools.filePath(QStringLiteral("bin")) + QLatin1Char(':') + qEnvironmentVariable("PATH"));
-        m_program = m_session.start(QStringLiteral(GLOWERBOX_PATH), {}, m_workingDirectory.path(), environment);
+        const QStringList command = m_launcher + QStringList { QStringLiteral(GLOWERBOX_PATH) };
+        m_program = m_session.start(command.front(), command.mid(1), m_workingDirectory.path(), environment);
         m_eyes = m_session.waitForWindow(Caption, 30s);
         ASSERT_FALSE(m_eyes.isEmpty()) << "the eyes window did not appear";
         m_eyesPlace = m_session.geometry(m_eyes);
@@ -99,6 +100,8 @@ protected:
     }
 
     XSession m_session;
+    // What the program is started through, such as prlimit; nothing to start it directly.
+    QStringList m_launcher;
     QTemporaryDir m_workingDirectory;
     QTemporaryDir m_tools;
     QString m_record;

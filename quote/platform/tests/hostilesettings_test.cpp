@@ -3,6 +3,7 @@
 // file system, and with a home folder the environment does not name. Every check that touches
 // files runs as an ordinary user in a child process with a deadline, so a hang fails the test
 // rather than stopping the run.
+#include "atomicreplace.h"
 #include "environmentchange.h"
 #include "failure.h"
 #include "filecontent.h"
@@ -47,7 +48,7 @@ const QString Key = QStringLiteral("Random");
 const QByteArray userFile = "; mine\n[Shell]\nalias ll=ls -l\n[Info]\nRandom=0\n";
 const QByteArray userFileOn = "; mine\n[Shell]\nalias ll=ls -l\n[Info]\nRandom=-1\n";
 
-enum Answer { Stored = 10, WriteFailed, ReadOn, ReadOff };
+enum Answer { Stored = 10, WriteFailed, WriterBusy, ReadOn, ReadOff };
 
 QByteArray encoded(const QString& path)
 {
@@ -68,8 +69,9 @@ QStringList entriesOf(const QString& folder)
 int toggleOn(const QString& root)
 {
     try {
-        IniSettingsStore(root).write(Application, Section, Key, QStringLiteral("-1"));
-        return Stored;
+        const SettingsStore::WriteOutcome outcome = IniSettingsStore(root).write(Application, Section, Key,
+                                                                                 QStringLiteral("-1"));
+        return outcome == SettingsStore::WriteOutcome::Written ? Stored : WriterBusy;
     } catch (const Failure&) {
         return WriteFailed;
     }
@@ -401,9 +403,10 @@ INSTANTIATE_TEST_SUITE_P(
                                       true, true }),
     [](const auto& row) { return std::string(row.param.name); });
 
-// Another writer that holds the lock is waited for about a second; then the toggle fails and
-// the mode holds for this run only. Once that writer is gone, the next toggle goes through.
-TEST_F(HostileSettings, ALiveWriterIsWaitedForAboutASecond)
+// Another writer that holds the lock: the store answers at once that it is busy and writes
+// nothing, leaving the waiting to its caller's event loop. Once that writer is gone, the next
+// toggle goes through.
+TEST_F(HostileSettings, ALiveWriterMakesTheStoreBusyAtOnce)
 {
     ASSERT_TRUE(writeFile(iniPath(), userFile));
     handOver();
@@ -411,13 +414,10 @@ TEST_F(HostileSettings, ALiveWriterIsWaitedForAboutASecond)
     writer.emplace(iniPath() + QStringLiteral(".lock"), &*m_user);
     ASSERT_TRUE(writer->isHolding());
 
-    const auto started = std::chrono::steady_clock::now();
     const ChildOutcome blocked = asUser([&] { return toggleOn(root()); }, 15s);
-    const auto waited = std::chrono::steady_clock::now() - started;
     writer.reset();
 
-    EXPECT_TRUE(blocked.exitedWith(WriteFailed)) << blocked.describe();
-    EXPECT_GE(waited, IniSettingsStore::LockPatience) << "it did not wait for the writer";
+    EXPECT_TRUE(blocked.exitedWith(WriterBusy)) << blocked.describe();
     EXPECT_EQ(contentOf(iniPath()), userFile);
 
     const ChildOutcome after = asUser([&] { return toggleOn(root()); });
@@ -527,7 +527,8 @@ TEST_F(HostileSettings, KillsDuringTogglesThroughALinkLeaveAWholeFile)
         ASSERT_TRUE(content == userFile || content == userFileOn) << "round " << round << ": " << content.toStdString();
         ASSERT_EQ(QFileInfo(iniPath()).symLinkTarget(), target);
     }
-    // The next toggle clears what the killed ones left.
+    // Once the killed writers' copies have stood a while, the next toggle clears them.
+    std::this_thread::sleep_for(AbandonedAfter + 500ms);
     const ChildOutcome last = asUser([&] { return toggleOn(root()); });
     EXPECT_TRUE(last.exitedWith(Stored)) << last.describe();
     EXPECT_EQ(contentOf(target), userFileOn);

@@ -48,7 +48,7 @@ void PrintTo(const CatchUpCase& row, std::ostream* out)
 
 class CatchUpTest : public testing::TestWithParam<CatchUpCase> { };
 
-TEST_P(CatchUpTest, TakesALaterDateOnly)
+TEST_P(CatchUpTest, TakesAnyOtherDate)
 {
     const CatchUpCase& row = GetParam();
     QuoteSelection selection = startedOn(row.startedOn, 7);
@@ -59,19 +59,22 @@ TEST_P(CatchUpTest, TakesALaterDateOnly)
     EXPECT_FALSE(selection.catchUpWith(row.today)) << "the same date twice";
 }
 
-INSTANTIATE_TEST_SUITE_P(Dates, CatchUpTest,
-                         testing::Values(CatchUpCase { "SameDay", { 2025, 3, 14 }, { 2025, 3, 14 }, false, 14, 31 },
-                                         CatchUpCase { "NextDay", { 2025, 3, 14 }, { 2025, 3, 15 }, true, 15, 31 },
-                                         CatchUpCase { "IntoFebruary", { 2025, 1, 31 }, { 2025, 2, 1 }, true, 1, 28 },
-                                         CatchUpCase { "AfterLeapDay", { 2024, 2, 29 }, { 2024, 3, 1 }, true, 1, 31 },
-                                         CatchUpCase {
-                                             "IntoALeapFebruary", { 2024, 1, 31 }, { 2024, 2, 1 }, true, 1, 29 },
-                                         CatchUpCase { "NewYear", { 2024, 12, 31 }, { 2025, 1, 1 }, true, 1, 31 },
-                                         CatchUpCase { "MonthsLater", { 2025, 1, 20 }, { 2025, 4, 3 }, true, 3, 30 },
-                                         // A clock set back is no new day.
-                                         CatchUpCase { "DayBefore", { 2025, 3, 14 }, { 2025, 3, 13 }, false, 14, 31 },
-                                         CatchUpCase { "YearBefore", { 2025, 1, 1 }, { 2024, 12, 31 }, false, 1, 31 }),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Dates, CatchUpTest,
+    testing::Values(CatchUpCase { "SameDay", { 2025, 3, 14 }, { 2025, 3, 14 }, false, 14, 31 },
+                    CatchUpCase { "NextDay", { 2025, 3, 14 }, { 2025, 3, 15 }, true, 15, 31 },
+                    CatchUpCase { "IntoFebruary", { 2025, 1, 31 }, { 2025, 2, 1 }, true, 1, 28 },
+                    CatchUpCase { "AfterLeapDay", { 2024, 2, 29 }, { 2024, 3, 1 }, true, 1, 31 },
+                    CatchUpCase { "IntoALeapFebruary", { 2024, 1, 31 }, { 2024, 2, 1 }, true, 1, 29 },
+                    CatchUpCase { "NewYear", { 2024, 12, 31 }, { 2025, 1, 1 }, true, 1, 31 },
+                    CatchUpCase { "MonthsLater", { 2025, 1, 20 }, { 2025, 4, 3 }, true, 3, 30 },
+                    // A clock set back: the clock's date is today, and its month
+                    // gives the length.
+                    CatchUpCase { "DayBefore", { 2025, 3, 14 }, { 2025, 3, 13 }, true, 13, 31 },
+                    CatchUpCase { "BackIntoFebruary", { 2025, 3, 1 }, { 2025, 2, 28 }, true, 28, 28 },
+                    CatchUpCase { "BackIntoALeapFebruary", { 2024, 3, 1 }, { 2024, 2, 29 }, true, 29, 29 },
+                    CatchUpCase { "YearBefore", { 2025, 1, 1 }, { 2024, 12, 31 }, true, 31, 31 }),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct NavigationCase {
     const char* name;

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace aphorel {
 
@@ -187,6 +191,94 @@ TEST_F(AphorelDesktopTest, ASecondStartBringsTheFirstToTheFrontAndNotAStrangerOf
     EXPECT_EQ(first->state(), QProcess::Running);
     EXPECT_EQ(m_session.findWindows(mainTitle).size(), 2) << "the viewer's window and the stranger's, no other";
 }
+
+namespace {
+
+// How each of two starts is made: the commands the program is started through, in front of it.
+struct TwoStartsRow {
+    const char* name;
+    QStringList firstThrough;
+    QStringList secondThrough;
+    bool secondRuns = false;
+    bool needsSuperuser = false;
+};
+
+void PrintTo(const TwoStartsRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class TwoStarts : public AphorelDesktopTest, public testing::WithParamInterface<TwoStartsRow> {
+protected:
+    QProcess* startThrough(const QStringList& through)
+    {
+        const QStringList command = through + QStringList { QStringLiteral(APHOREL_PATH) };
+        return m_session.start(command.front(), command.mid(1));
+    }
+};
+
+QStringList withoutVariables(std::initializer_list<const char*> names)
+{
+    QStringList command { QStringLiteral("env") };
+    for (const char* name : names)
+        command << QStringLiteral("-u") << QString::fromLatin1(name);
+    return command;
+}
+
+} // namespace
+
+// One copy per user and display, whatever the environment of each start: a copy started from a
+// desktop session (with XDG_RUNTIME_DIR) and one started without it (su, ssh, cron, a launcher),
+// or with another cache folder, another name for the same display or after the host name
+// changed, both ran. Another user on the same display runs a copy of their own.
+TEST_P(TwoStarts, OnlyTheFirstRunsForTheSameUserAndDisplay)
+{
+    const TwoStartsRow& row = GetParam();
+    if (row.needsSuperuser && ::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can start a copy this way";
+    ASSERT_TRUE(m_session.isRunning());
+    QProcess* first = startThrough(row.firstThrough);
+    const QString mainWindow = m_session.waitForWindow(mainTitle, 30s);
+    ASSERT_FALSE(mainWindow.isEmpty());
+
+    QProcess* second = startThrough(row.secondThrough);
+    if (row.secondRuns) {
+        EXPECT_TRUE(waitUntil([&] { return m_session.findWindows(mainTitle).size() == 2; }, 30s));
+        EXPECT_EQ(m_session.waitForExit(second, 0s), std::nullopt);
+    } else {
+        EXPECT_EQ(m_session.waitForExit(second, 20s), std::optional<int>(0));
+        EXPECT_EQ(m_session.findWindows(mainTitle), QStringList { mainWindow });
+    }
+    EXPECT_EQ(m_session.waitForExit(first, 0s), std::nullopt) << "the first copy ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, TwoStarts,
+    testing::Values(
+        TwoStartsRow { "SecondWithoutTheRuntimeFolder", {}, withoutVariables({ "XDG_RUNTIME_DIR" }) },
+        TwoStartsRow { "FirstWithoutTheRuntimeFolder", withoutVariables({ "XDG_RUNTIME_DIR" }), {} },
+        // Outside a desktop session, the cache folder of each start.
+        TwoStartsRow { "SecondWithAnotherCacheFolder",
+                       withoutVariables({ "XDG_RUNTIME_DIR" }),
+                       { QStringLiteral("sh"), QStringLiteral("-c"),
+                         QStringLiteral("XDG_CACHE_HOME=$HOME/elsewhere exec env -u XDG_RUNTIME_DIR \"$0\"") } },
+        TwoStartsRow {
+            "SecondThroughAnotherNameOfTheDisplay",
+            {},
+            { QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("DISPLAY=unix$DISPLAY.0 exec \"$0\"") } },
+        TwoStartsRow { "SecondAfterTheHostNameChanged",
+                       withoutVariables({ "XDG_RUNTIME_DIR" }),
+                       { QStringLiteral("unshare"), QStringLiteral("--uts"), QStringLiteral("sh"), QStringLiteral("-c"),
+                         QStringLiteral("hostname elsewhere.example && exec env -u XDG_RUNTIME_DIR \"$0\"") },
+                       false,
+                       true },
+        TwoStartsRow { "SecondByAnotherUser",
+                       {},
+                       { QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                         QStringLiteral("--clear-groups") },
+                       true,
+                       true }),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AphorelDesktopTest, ASecondStartBringsTheOpenAboutWindowToTheFront)
 {

@@ -126,10 +126,11 @@ void PrintTo(const MidnightCase& row, std::ostream* out)
 
 class MidnightTest : public BarCommandsTest, public testing::WithParamInterface<MidnightCase> { };
 
-// A window left open across midnight: a navigation command on a later day first takes today's
-// number and the month's length anew, so ">>" shows today and no caption names a day that the
-// month does not have ("Quote for February 31" on February 1, "March 29" on March 1).
-TEST_P(MidnightTest, ACommandOnALaterDayTakesTheNewDate)
+// A window left open across midnight, or a clock set back: a navigation command on another day
+// first takes today's number and the month's length anew, so ">>" shows today and no caption
+// names a day that the month does not have ("Quote for February 31" on February 1, "March 29"
+// on March 1, "February 1" for today after March 1 was set back to February 28).
+TEST_P(MidnightTest, ACommandOnAnotherDayTakesTheNewDate)
 {
     const MidnightCase& row = GetParam();
     loadOn(row.loadedOn);
@@ -155,13 +156,29 @@ INSTANTIATE_TEST_SUITE_P(
             "NextIntoALeapFebruary", { 2024, 1, 29 }, { 2024, 2, 1 }, BarCommand::Next, "Quote for February 1" },
         MidnightCase {
             "FirstIntoFebruary", { 2025, 1, 31 }, { 2025, 2, 1 }, BarCommand::First, "Quote for February 1" },
-        // A clock set back is no new day: today stays the day the window loaded on.
+        // A clock set back: ">>" shows the clock's today, and no caption names a day its month
+        // does not have.
         MidnightCase {
-            "TodayAfterTheClockWentBack", { 2025, 3, 14 }, { 2025, 3, 13 }, BarCommand::Today, "Quote for March 14" }),
+            "TodayAfterTheClockWentBack", { 2025, 3, 14 }, { 2025, 3, 13 }, BarCommand::Today, "Quote for March 13" },
+        MidnightCase { "TodayAfterTheClockWentBackIntoFebruary",
+                       { 2025, 3, 1 },
+                       { 2025, 2, 28 },
+                       BarCommand::Today,
+                       "Quote for February 28" },
+        MidnightCase { "PreviousAfterTheClockWentBackIntoFebruary",
+                       { 2025, 3, 1 },
+                       { 2025, 2, 28 },
+                       BarCommand::Previous,
+                       "Quote for February 28" },
+        MidnightCase { "NextAfterTheClockWentBackIntoFebruary",
+                       { 2025, 3, 30 },
+                       { 2025, 2, 28 },
+                       BarCommand::Next,
+                       "Quote for February 1" }),
     [](const auto& row) { return std::string(row.param.name); });
 
-// A window left open for months, the date moving on between commands: no caption ever names a day
-// its month does not have, and ">>" always shows today.
+// A window left open for months, the date moving on between commands and now and then set back a
+// day: no caption ever names a day its month does not have, and ">>" always shows today.
 TEST_F(BarCommandsTest, AWindowOpenForMonthsNeverNamesADayTheMonthDoesNotHave)
 {
     QDate today(2023, 12, 20);
@@ -169,7 +186,8 @@ TEST_F(BarCommandsTest, AWindowOpenForMonthsNeverNamesADayTheMonthDoesNotHave)
     const BarCommand commands[] = { BarCommand::First, BarCommand::Previous, BarCommand::Next, BarCommand::Today };
     std::mt19937 engine(29);
     for (int step = 0; step < 2000; ++step) {
-        today = today.addDays(engine() % 3 == 0 ? 1 : 0);
+        const unsigned draw = engine() % 21;
+        today = today.addDays(draw < 7 ? 1 : draw < 10 ? -1 : 0);
         m_fakes.calendar.setToday(today);
         const BarCommand command = commands[engine() % std::size(commands)];
         m_commands->run(command);

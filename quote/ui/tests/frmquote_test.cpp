@@ -4,6 +4,7 @@
 #include "fakeservices.h"
 #include "hoverframe.h"
 #include "quotebuildsettings.h"
+#include "settingwriter.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -324,6 +325,69 @@ TEST_F(frmQuoteTest, AFailedWriteKeepsTheNewMode)
     EXPECT_TRUE(window.selection().isRandom());
     EXPECT_EQ(m_fakes.settingsStore.writes(), QStringList({ "-1" }));
     EXPECT_TRUE(m_fakes.messageBoxes.boxes().isEmpty());
+}
+
+// While another program holds the store, a click changes the mode on screen at once and the
+// window goes on (each click once waited about a second for the store); the write is tried
+// again from the event loop, and of several quick clicks only the mode chosen last is stored.
+TEST_F(frmQuoteTest, ClicksWhileTheStoreIsBusyStoreTheModeChosenLast)
+{
+    m_fakes.settingsStore.setBusy(true);
+    frmQuote& window = loadedOn({ 2025, 3, 14 });
+    clickDate();
+    EXPECT_EQ(window.TheDate()->text(), "Random Quotes");
+    clickDate();
+    EXPECT_EQ(window.TheDate()->text(), "Quote for March 14");
+    clickDate();
+    EXPECT_EQ(window.TheDate()->text(), "Random Quotes");
+    EXPECT_EQ(m_fakes.settingsStore.writes().mid(0, 1), QStringList { "-1" }) << "the first click tried at once";
+    EXPECT_TRUE(m_fakes.settingsStore.stored().isEmpty());
+
+    m_fakes.settingsStore.setBusy(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_fakes.settingsStore.stored().isEmpty(); }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(m_fakes.settingsStore.stored(), QStringList { "-1" });
+    EXPECT_EQ(storedRandom(), "-1");
+}
+
+// A store busy past the writer's patience: the write is given up as a failed one, and the mode
+// holds for this run.
+TEST_F(frmQuoteTest, AStoreBusyPastThePatienceIsGivenUp)
+{
+    m_fakes.settingsStore.setBusy(true);
+    frmQuote& window = loadedOn({ 2025, 3, 14 });
+    clickDate();
+    QTest::qWait(static_cast<int>(SettingWriter::Patience.count()) + 500);
+    const qsizetype tries = m_fakes.settingsStore.writes().size();
+    EXPECT_GT(tries, 1) << "never tried again";
+    QTest::qWait(200);
+    EXPECT_EQ(m_fakes.settingsStore.writes().size(), tries) << "still trying past the patience";
+
+    m_fakes.settingsStore.setBusy(false);
+    QTest::qWait(100);
+    EXPECT_TRUE(m_fakes.settingsStore.stored().isEmpty());
+    EXPECT_TRUE(window.selection().isRandom());
+    EXPECT_TRUE(m_fakes.messageBoxes.boxes().isEmpty());
+}
+
+// The program ends while a write waits: the write is tried once more, without waiting, and
+// dropped if the store is still busy.
+TEST_F(frmQuoteTest, AWriteWaitingAtTheEndIsTriedOnceMore)
+{
+    m_fakes.settingsStore.setBusy(true);
+    loadedOn({ 2025, 3, 14 });
+    clickDate();
+    m_fakes.settingsStore.setBusy(false);
+    m_window.reset();
+    EXPECT_EQ(m_fakes.settingsStore.stored(), QStringList { "-1" });
+
+    m_fakes.settingsStore.setBusy(true);
+    loadedOn({ 2025, 3, 14 });
+    clickDate();
+    const qsizetype tries = m_fakes.settingsStore.writes().size();
+    m_window.reset();
+    EXPECT_EQ(m_fakes.settingsStore.writes().size(), tries + 1);
+    EXPECT_EQ(m_fakes.settingsStore.stored(), QStringList { "-1" }) << "the waiting \"0\" was dropped";
 }
 
 TEST_F(frmQuoteTest, HoverFramesFollowThePointer)
