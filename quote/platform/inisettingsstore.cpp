@@ -30,7 +30,7 @@ QByteArray realPath(const QByteArray& path)
     char* resolved = ::realpath(path.constData(), nullptr);
     if (!resolved)
         return {};
-    const QByteArray result(resolved);
+    QByteArray result(resolved);
     std::free(resolved);
     return result;
 }

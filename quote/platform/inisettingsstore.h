@@ -19,7 +19,7 @@ namespace aphorel {
 // LockPatience for another writer.
 class IniSettingsStore : public SettingsStore {
 public:
-    static constexpr qint64 SizeLimit = 1024 * 1024;
+    static constexpr qint64 SizeLimit = qint64 { 1024 } * 1024;
     static constexpr std::chrono::milliseconds LockPatience { 1000 };
 
     IniSettingsStore();

@@ -54,7 +54,9 @@ std::optional<QByteArray> IniText::withValue(const QString& section, const QStri
     const PrivateIniCopy before(m_bytes);
     if (!before.isRead())
         return std::nullopt;
-    const QMap<QString, QVariant> others = otherEntries(before, wanted);
+    // Every key of a large file takes long to compare; it is done only for an edit that stores
+    // the value, and once.
+    std::optional<QMap<QString, QVariant>> others;
 
     const IniLines lines(m_bytes);
     const std::optional<QByteArray> candidates[] = {
@@ -68,7 +70,11 @@ std::optional<QByteArray> IniText::withValue(const QString& section, const QStri
         if (!candidate)
             continue;
         const PrivateIniCopy after(*candidate);
-        if (after.text(wanted) == value && otherEntries(after, wanted) == others)
+        if (after.text(wanted) != value)
+            continue;
+        if (!others)
+            others = otherEntries(before, wanted);
+        if (otherEntries(after, wanted) == *others)
             return candidate;
     }
     return std::nullopt;

@@ -106,10 +106,20 @@ QByteArray DisarmSerializedValues(const QByteArray& content)
     };
     QList<Span> closings;
     Progress progress {};
+    bool matching = false; // some notation is partly matched
     for (qsizetype at = 0; at < content.size();) {
+        const char c = content[at];
+        // Nearly every byte of a file is an ordinary character far from any notation.
+        if (!matching && c != '@' && c != '\\') {
+            ++at;
+            continue;
+        }
         const Piece piece = pieceAt(content, at);
-        if (piece.kind != Piece::Kind::Nothing && advance(progress, piece))
-            closings.append({ at, piece.end });
+        if (piece.kind != Piece::Kind::Nothing) {
+            if (advance(progress, piece))
+                closings.append({ at, piece.end });
+            matching = progress != Progress {};
+        }
         at = piece.end;
     }
     if (closings.isEmpty())

@@ -69,7 +69,7 @@ QByteArray UserFolders::absoluteVariable(const char* name) const
 
 QByteArray UserFolders::home() const
 {
-    const QByteArray fromEnvironment = absoluteVariable("HOME");
+    QByteArray fromEnvironment = absoluteVariable("HOME");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     return isAbsolute(m_passwordDatabaseHome) ? cleanPath(m_passwordDatabaseHome) : QByteArray();
