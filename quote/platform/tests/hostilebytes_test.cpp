@@ -7,6 +7,8 @@
 #include "inisettingsstore.h"
 #include "lockfileinstanceguard.h"
 #include "ordinaryuser.h"
+#include "privateinicopy.h"
+#include "scratchfilesystem.h"
 #include "userfolders.h"
 
 #include <QDir>
@@ -347,6 +349,119 @@ INSTANTIATE_TEST_SUITE_P(Environments, ByteFolders,
                                                      "ascii/home/.config/Aphorel/Aphorel.ini",
                                                      { "ascii/home", "ascii/home/.config", "ascii/home/.config/Aphorel",
                                                        "run\xe9" } }),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+namespace {
+
+// The copy QSettings reads goes where the row's folders allow: a private runtime folder first,
+// then $TMPDIR, then /tmp.
+struct CopyPlaceRow {
+    const char* name;
+    enum class Runtime { Private, Full, Open, Unset } runtime;
+    bool readOnlyTemporary;
+    enum class Place { Runtime, Temporary, Elsewhere } expected;
+};
+
+void PrintTo(const CopyPlaceRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class PrivateCopyPlace : public HostileBytes, public testing::WithParamInterface<CopyPlaceRow> { };
+
+int entriesIn(const QByteArray& folder)
+{
+    return static_cast<int>(QDir(QFile::decodeName(folder))
+                                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                                .size());
+}
+
+// The one entry in the folder is a folder of this user's that no one else may enter.
+bool holdsOnePrivateFolder(const QByteArray& folder)
+{
+    const QStringList entries = QDir(QFile::decodeName(folder))
+                                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    struct stat status { };
+    return entries.size() == 1 && ::lstat((folder + '/' + QFile::encodeName(entries[0])).constData(), &status) == 0
+        && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 07777) == 0700;
+}
+
+} // namespace
+
+// QSettings reads a copy, never the user's file. The copy lies in a folder only the user may
+// enter, which goes with the reading; a runtime folder that is full or open to others, or a
+// read-only temporary folder, is passed over for the next place.
+TEST_P(PrivateCopyPlace, IsPrivateAndGoesWithTheReading)
+{
+    const CopyPlaceRow& row = GetParam();
+    const QByteArray runtime = top() + "/runtime";
+    const QByteArray temporary = top() + "/temporary";
+    for (const QByteArray& folder : { runtime, temporary })
+        ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    std::optional<ScratchFileSystem> runtimeSystem;
+    std::optional<ScratchFileSystem> temporarySystem;
+    if (row.runtime == CopyPlaceRow::Runtime::Full) {
+        runtimeSystem.emplace(QFile::decodeName(runtime), "size=16k,mode=0700");
+        if (!runtimeSystem->isMounted())
+            GTEST_SKIP() << "only the superuser can mount a small file system";
+        ASSERT_GE(ScratchFileSystem::fillUp(QFile::decodeName(runtime + "/filler")), 0);
+    }
+    if (row.readOnlyTemporary) {
+        temporarySystem.emplace(QFile::decodeName(temporary), "size=16k,mode=0700");
+        if (!temporarySystem->isMounted())
+            GTEST_SKIP() << "only the superuser can mount a small file system";
+    }
+    ASSERT_TRUE(m_user->handOverTree(m_top.path()));
+    if (row.runtime == CopyPlaceRow::Runtime::Open) {
+        ASSERT_EQ(::chmod(runtime.constData(), 0755), 0);
+    }
+    if (temporarySystem) {
+        ASSERT_TRUE(temporarySystem->makeReadOnly());
+    }
+    const int runtimeBefore = entriesIn(runtime);
+    const int temporaryBefore = entriesIn(temporary);
+
+    const ChildOutcome outcome = m_user->run([&] {
+        if (row.runtime == CopyPlaceRow::Runtime::Unset)
+            ::unsetenv("XDG_RUNTIME_DIR");
+        else
+            ::setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
+        ::setenv("TMPDIR", temporary.constData(), 1);
+        {
+            const PrivateIniCopy copy("[Info]\nRandom=-1\n");
+            if (copy.text(QStringLiteral("Info/Random")) != QStringLiteral("-1"))
+                return 1;
+            const bool inRuntime = entriesIn(runtime) > runtimeBefore;
+            const bool inTemporary = entriesIn(temporary) > temporaryBefore;
+            switch (row.expected) {
+            case CopyPlaceRow::Place::Runtime:
+                if (!inRuntime || inTemporary || !holdsOnePrivateFolder(runtime))
+                    return 2;
+                break;
+            case CopyPlaceRow::Place::Temporary:
+                if (inRuntime || !inTemporary || !holdsOnePrivateFolder(temporary))
+                    return 3;
+                break;
+            case CopyPlaceRow::Place::Elsewhere:
+                if (inRuntime || inTemporary)
+                    return 4;
+                break;
+            }
+        }
+        return entriesIn(runtime) == runtimeBefore && entriesIn(temporary) == temporaryBefore ? 0 : 5;
+    });
+    EXPECT_TRUE(outcome.exitedWith(0)) << outcome.describe() << " (1: not read, 2 to 4: elsewhere, 5: left behind)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, PrivateCopyPlace,
+                         testing::Values(CopyPlaceRow { "PrivateRuntimeFolder", CopyPlaceRow::Runtime::Private, false,
+                                                        CopyPlaceRow::Place::Runtime },
+                                         CopyPlaceRow { "FullRuntimeFolder", CopyPlaceRow::Runtime::Full, false,
+                                                        CopyPlaceRow::Place::Temporary },
+                                         CopyPlaceRow { "RuntimeFolderOpenToOthers", CopyPlaceRow::Runtime::Open, false,
+                                                        CopyPlaceRow::Place::Temporary },
+                                         CopyPlaceRow { "ReadOnlyTemporaryFolder", CopyPlaceRow::Runtime::Unset, true,
+                                                        CopyPlaceRow::Place::Elsewhere }),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // The password database's home folder is taken byte for byte too.

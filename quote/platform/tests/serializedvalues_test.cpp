@@ -21,8 +21,9 @@ namespace {
 
 const QString Marker = QStringLiteral("decoded!");
 
-// A QVariant holding the marker text, as QDataStream writes it in the given version, with every
-// byte an octal escape (a raw byte could end the line or the value).
+// A QVariant holding the marker text, as QDataStream writes it in the given version. Its bytes
+// stand as they are, but for the few that would end the line or the value: a run of numeric
+// escapes could itself be taken for the notation, and the row would prove nothing.
 QByteArray escapedPayload(QDataStream::Version version)
 {
     QByteArray bytes;
@@ -30,8 +31,23 @@ QByteArray escapedPayload(QDataStream::Version version)
     stream.setVersion(version);
     stream << QVariant(Marker);
     QByteArray escaped;
-    for (const char c : bytes)
-        escaped += '\\' + QByteArray::number(static_cast<unsigned char>(c), 8).rightJustified(3, '0');
+    for (const char c : bytes) {
+        switch (c) {
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        case '"':
+        case '\\':
+            escaped += '\\' + QByteArray(1, c);
+            break;
+        default:
+            EXPECT_TRUE(c != ';' && c != ',') << "a byte the marker must not hold";
+            escaped += c;
+        }
+    }
     return escaped;
 }
 

@@ -248,16 +248,15 @@ const QByteArray pieces[] = {
 // random bytes, or one that decodes to the marker text.
 const QString Marker = QStringLiteral("decoded!");
 
+// Its bytes stand as they are, but for those that would end the line: a run of numeric escapes
+// could itself be taken for the notation.
 QByteArray markerPayload()
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_4_0);
     stream << QVariant(Marker);
-    QByteArray escaped;
-    for (const char c : bytes)
-        escaped += '\\' + QByteArray::number(static_cast<unsigned char>(c), 8).rightJustified(3, '0');
-    return escaped + ')';
+    return bytes.replace('\n', "\\n") + ')';
 }
 
 const QByteArray notations[] = {
