@@ -7,6 +7,7 @@
 #include "quoteicon.h"
 #include "startprocedure.h"
 #include "systemservices.h"
+#include "userfolders.h"
 #include "x11runningcopyactivator.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
 {
     using namespace aphorel;
     PassOverFileSizeSignal();
+    ForgetRelativeXdgFolders();
     if (CheckDisplay() == DisplayReachability::Unreachable) {
         std::fputs("aphorel: no X11 display to show the window on (DISPLAY is not set or does not answer)\n", stderr);
         return 1;

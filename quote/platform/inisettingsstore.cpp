@@ -7,9 +7,7 @@
 #include "regularfile.h"
 #include "userfolders.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdlib>
@@ -44,25 +42,36 @@ IniSettingsStore::IniSettingsStore()
 {
 }
 
-IniSettingsStore::IniSettingsStore(QString root)
+IniSettingsStore::IniSettingsStore(QByteArray root)
     : m_root(std::move(root))
 {
 }
 
-QString IniSettingsStore::filePath(const QString& application) const
+IniSettingsStore::IniSettingsStore(const QString& root)
+    : IniSettingsStore(QFile::encodeName(root))
+{
+}
+
+QByteArray IniSettingsStore::encodedFilePath(const QString& application) const
 {
     if (m_root.isEmpty())
         return {};
-    return QDir(m_root).filePath(application + QLatin1Char('/') + application + QStringLiteral(".ini"));
+    const QByteArray name = QFile::encodeName(application);
+    return (m_root.endsWith('/') ? m_root : m_root + '/') + name + '/' + name + ".ini";
+}
+
+QString IniSettingsStore::filePath(const QString& application) const
+{
+    return QFile::decodeName(encodedFilePath(application));
 }
 
 QString IniSettingsStore::read(const QString& application, const QString& section, const QString& key,
                                const QString& fallback) const
 {
-    const QString path = filePath(application);
+    const QByteArray path = encodedFilePath(application);
     if (path.isEmpty())
         return fallback;
-    const RegularFileRead file = ReadRegularFile(QFile::encodeName(path), SizeLimit);
+    const RegularFileRead file = ReadRegularFile(path, SizeLimit);
     if (file.outcome != RegularFileRead::Outcome::Read)
         return fallback;
     return IniText(file.content).value(section, key).value_or(fallback);
@@ -71,11 +80,10 @@ QString IniSettingsStore::read(const QString& application, const QString& sectio
 SettingsStore::WriteOutcome IniSettingsStore::write(const QString& application, const QString& section,
                                                     const QString& key, const QString& value)
 {
-    const QString settingsPath = filePath(application);
-    if (settingsPath.isEmpty())
+    const QByteArray path = encodedFilePath(application);
+    if (path.isEmpty())
         throw Failure(Failure::FileAccess, QStringLiteral("No folder for settings"));
-    const QByteArray path = QFile::encodeName(settingsPath);
-    const QByteArray folder = QFile::encodeName(QFileInfo(settingsPath).path());
+    const QByteArray folder = path.left(path.lastIndexOf('/'));
     if (!MakeFolderPath(folder))
         fail(QStringLiteral("Cannot create %1"), folder);
 
@@ -117,6 +125,9 @@ SettingsStore::WriteOutcome IniSettingsStore::write(const QString& application, 
     const std::optional<QByteArray> edited = IniText(content).withValue(section, key, value);
     if (!edited)
         fail(QStringLiteral("%1 cannot hold the setting"), target);
+    // A file past the limit would never be read again.
+    if (edited->size() > SizeLimit)
+        fail(QStringLiteral("%1 would grow too large"), target);
     if (previous && *edited == content)
         return WriteOutcome::Written;
     if (!ReplaceAtomically(target, *edited, previous))

@@ -104,13 +104,12 @@ LockFileInstanceGuard::LockFileInstanceGuard(const QString& programName)
 LockFileInstanceGuard::LockFileInstanceGuard(const QString& programName, const UserFolders& folders)
 {
     const QByteArray program = QFile::encodeName(programName);
-    const QString runtime = folders.runtimeDir();
+    const QByteArray runtime = folders.runtimeDir();
     if (!runtime.isEmpty())
-        m_places.append({ QFile::encodeName(runtime), program + ".lock", Place::Kind::System });
-    const QString cache = folders.cacheHome();
+        m_places.append({ runtime, program + ".lock", Place::Kind::System });
+    const QByteArray cache = folders.cacheHome();
     if (!cache.isEmpty())
-        m_places.append({ QFile::encodeName(cache) + '/' + program, program + '-' + hostNameForFile() + ".lock",
-                          Place::Kind::OwnMade });
+        m_places.append({ cache + '/' + program, program + '-' + hostNameForFile() + ".lock", Place::Kind::OwnMade });
 }
 
 LockFileInstanceGuard::LockFileInstanceGuard(QList<Place> places)

@@ -1,8 +1,10 @@
 #include "userfolders.h"
 
 #include <QDir>
-#include <QFile>
+#include <QList>
+#include <QString>
 
+#include <cstdlib>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,21 +15,38 @@ namespace aphorel {
 
 namespace {
 
-QString passwordDatabaseHome()
+QByteArray passwordDatabaseHome()
 {
     std::vector<char> buffer(16384);
     passwd entry {};
     passwd* found = nullptr;
     if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
         return {};
-    return QFile::decodeName(found->pw_dir);
+    return found->pw_dir;
+}
+
+// "/home/ann/" and "/home//ann/." as "/home/ann", byte for byte: Latin-1 gives every byte a
+// character of its own and back, and cleaning a path looks only at '/' and '.'.
+QByteArray cleanPath(const QByteArray& path)
+{
+    return QDir::cleanPath(QString::fromLatin1(path)).toLatin1();
+}
+
+bool isAbsolute(const QByteArray& path)
+{
+    return path.startsWith('/');
 }
 
 } // namespace
 
 UserFolders UserFolders::ofThisProcess()
 {
-    UserFolders folders(QProcessEnvironment::systemEnvironment(), QString());
+    Environment environment;
+    for (const char* name : { "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR" }) {
+        if (const char* value = std::getenv(name))
+            environment.insert(name, value);
+    }
+    UserFolders folders(std::move(environment), {});
     // The password database (a file, or a network service behind NSS) is read only where HOME
     // cannot be used, which is rare.
     if (folders.home().isEmpty())
@@ -35,49 +54,49 @@ UserFolders UserFolders::ofThisProcess()
     return folders;
 }
 
-UserFolders::UserFolders(const QProcessEnvironment& environment, QString passwordDatabaseHome)
-    : m_environment(environment)
+UserFolders::UserFolders(Environment environment, QByteArray passwordDatabaseHome)
+    : m_environment(std::move(environment))
     , m_passwordDatabaseHome(std::move(passwordDatabaseHome))
 {
 }
 
-QString UserFolders::absoluteVariable(const char* name) const
+QByteArray UserFolders::absoluteVariable(const char* name) const
 {
-    const QString value = m_environment.value(QString::fromLatin1(name));
+    const QByteArray value = m_environment.value(name);
     // A relative path would put the user's files wherever the program happens to be started.
-    return QDir::isAbsolutePath(value) ? QDir::cleanPath(value) : QString();
+    return isAbsolute(value) ? cleanPath(value) : QByteArray();
 }
 
-QString UserFolders::home() const
+QByteArray UserFolders::home() const
 {
-    QString fromEnvironment = absoluteVariable("HOME");
+    QByteArray fromEnvironment = absoluteVariable("HOME");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return QDir::isAbsolutePath(m_passwordDatabaseHome) ? QDir::cleanPath(m_passwordDatabaseHome) : QString();
+    return isAbsolute(m_passwordDatabaseHome) ? cleanPath(m_passwordDatabaseHome) : QByteArray();
 }
 
-QString UserFolders::underHome(const char* name) const
+QByteArray UserFolders::underHome(const char* name) const
 {
-    const QString base = home();
+    const QByteArray base = home();
     if (base.isEmpty())
         return {};
     // The root's own home ("/") must not give "//.config".
-    return QDir::cleanPath(base + QLatin1Char('/') + QLatin1String(name));
+    return cleanPath(base + '/' + name);
 }
 
-QString UserFolders::configHome() const
+QByteArray UserFolders::configHome() const
 {
-    const QString fromEnvironment = absoluteVariable("XDG_CONFIG_HOME");
+    const QByteArray fromEnvironment = absoluteVariable("XDG_CONFIG_HOME");
     return fromEnvironment.isEmpty() ? underHome(".config") : fromEnvironment;
 }
 
-QString UserFolders::cacheHome() const
+QByteArray UserFolders::cacheHome() const
 {
-    const QString fromEnvironment = absoluteVariable("XDG_CACHE_HOME");
+    const QByteArray fromEnvironment = absoluteVariable("XDG_CACHE_HOME");
     return fromEnvironment.isEmpty() ? underHome(".cache") : fromEnvironment;
 }
 
-QString UserFolders::runtimeDir() const
+QByteArray UserFolders::runtimeDir() const
 {
     return absoluteVariable("XDG_RUNTIME_DIR");
 }
@@ -89,6 +108,31 @@ bool MakeFolderPath(const QByteArray& folder)
     ::mkdir(folder.constData(), 0700);
     struct stat status { };
     return ::stat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+void ForgetRelativeXdgFolders()
+{
+    for (const char* name :
+         { "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR" }) {
+        const char* value = std::getenv(name);
+        if (value && *value && !isAbsolute(value))
+            ::unsetenv(name);
+    }
+    for (const char* name : { "XDG_CONFIG_DIRS", "XDG_DATA_DIRS" }) {
+        const char* value = std::getenv(name);
+        if (!value || !*value)
+            continue;
+        QList<QByteArray> folders = QByteArray(value).split(':');
+        folders.removeIf([](const QByteArray& folder) { return !isAbsolute(folder); });
+        const QByteArray kept = folders.join(':');
+        if (kept == value)
+            continue;
+        // With nothing left the default folders apply, as for an unset variable.
+        if (kept.isEmpty())
+            ::unsetenv(name);
+        else
+            ::setenv(name, kept.constData(), 1);
+    }
 }
 
 } // namespace aphorel

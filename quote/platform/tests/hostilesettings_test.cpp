@@ -594,20 +594,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UserFolders, IgnoresRelativeAndEmptyVariables)
 {
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("HOME"), QStringLiteral("/home/ann/"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), QStringLiteral("cache"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("run/user"));
-    const UserFolders folders(environment, QStringLiteral("/var/lib/ann"));
-    EXPECT_EQ(folders.home(), QStringLiteral("/home/ann"));
-    EXPECT_EQ(folders.configHome(), QStringLiteral("/home/ann/.config"));
-    EXPECT_EQ(folders.cacheHome(), QStringLiteral("/home/ann/.cache"));
-    EXPECT_EQ(folders.runtimeDir(), QString());
+    const UserFolders::Environment environment {
+        { "HOME", "/home/ann/" },
+        { "XDG_CACHE_HOME", "cache" },
+        { "XDG_RUNTIME_DIR", "run/user" },
+    };
+    const UserFolders folders(environment, "/var/lib/ann");
+    EXPECT_EQ(folders.home(), QByteArray("/home/ann"));
+    EXPECT_EQ(folders.configHome(), QByteArray("/home/ann/.config"));
+    EXPECT_EQ(folders.cacheHome(), QByteArray("/home/ann/.cache"));
+    EXPECT_EQ(folders.runtimeDir(), QByteArray());
 
-    const UserFolders bare(QProcessEnvironment(), QStringLiteral("/"));
-    EXPECT_EQ(bare.configHome(), QStringLiteral("/.config")) << "the superuser of a system whose home is the root";
-    const UserFolders nobody { QProcessEnvironment(), QString() };
-    EXPECT_EQ(nobody.configHome(), QString()) << "no home anywhere: no folder at all";
+    const UserFolders bare({}, "/");
+    EXPECT_EQ(bare.configHome(), QByteArray("/.config")) << "the superuser of a system whose home is the root";
+    const UserFolders nobody({}, {});
+    EXPECT_EQ(nobody.configHome(), QByteArray()) << "no home anywhere: no folder at all";
     EXPECT_EQ(IniSettingsStore(nobody.configHome()).filePath(Application), QString());
     EXPECT_EQ(IniSettingsStore(QString()).read(Application, Section, Key, QStringLiteral("fallback")),
               QStringLiteral("fallback"));

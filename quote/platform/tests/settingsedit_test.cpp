@@ -1,10 +1,14 @@
 // A toggle of random mode as the user's file sees it: the one value changes (or the key, or its
 // section, is added) and every other byte stays as the user left it, read by QSettings as
-// before. Reading agrees with QSettings on every file, hand-made or random, quirks included.
+// before. The viewer reads through QSettings itself; these check that what it puts in between
+// (its own safe read, a private copy, serialized values disarmed) changes nothing else, and that
+// the edits its own line finder makes are what QSettings, reading the real result, agrees with.
 #include "failure.h"
 #include "filecontent.h"
 #include "inisettingsstore.h"
+#include "serializedvalues.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -12,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <random>
 
@@ -123,7 +128,8 @@ TEST_F(SettingsEdit, AToggleChangesOnlyTheRandomLine)
         { "quoted value", "[Info]\nRandom=\"0\"\n", "-1", "[Info]\nRandom=-1\n" },
         { "empty value", "[Info]\nRandom=\nOther=1\n", "-1", "[Info]\nRandom=-1\nOther=1\n" },
         { "word QSettings cannot turn into a mode", "[Info]\nRandom=yes, please\n", "0", "[Info]\nRandom=0\n" },
-        { "escaped names", "[%49nfo]\nR%61ndom=0\n", "-1", "[%49nfo]\nR%61ndom=-1\n" },
+        // The edit finds names only as written: the plain section added last holds the line that counts.
+        { "escaped names", "[%49nfo]\nR%61ndom=0\n", "-1", "[%49nfo]\nR%61ndom=0\n\n[Info]\nRandom=-1\n" },
         { "key twice: the last one counts and changes", "[Info]\nRandom=-1\nRandom=0\n", "-1",
           "[Info]\nRandom=-1\nRandom=-1\n" },
         { "section twice", "[Info]\nRandom=0\n[Other]\na=1\n[Info]\nb=2\n", "-1",
@@ -220,7 +226,6 @@ const QByteArray pieces[] = {
     "\r\n",
     "\n",
     "\r",
-    "@Variant(",
     "@ByteArray(",
     "@String(",
     "@Invalid()",
@@ -239,13 +244,36 @@ const QByteArray pieces[] = {
     "[Info]\nRandom=",
 };
 
-QByteArray randomFile(std::mt19937& engine)
+// Serialized values QSettings would decode, spelled in its several ways, with a payload of
+// random bytes, or one that decodes to the marker text.
+const QString Marker = QStringLiteral("decoded!");
+
+// Its bytes stand as they are, but for those that would end the line: a run of numeric escapes
+// could itself be taken for the notation.
+QByteArray markerPayload()
 {
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_0);
+    stream << QVariant(Marker);
+    return bytes.replace('\n', "\\n") + ')';
+}
+
+const QByteArray notations[] = {
+    "@Variant(",     "@DateTime(",   "\"@Variant(",   "\\x40Variant(", "\\100Variant(",
+    "@Var\"\"iant(", "@Var\\qiant(", "@Var\\\niant(", "@Variant\\x28", ", @Variant(",
+};
+
+QByteArray randomFile(std::mt19937& engine, bool withSerializedValues = false)
+{
+    static const QByteArray marker = markerPayload();
     QByteArray content;
     const unsigned length = engine() % 28;
     for (unsigned index = 0; index < length; ++index) {
         if (engine() % 5 == 0)
             content += static_cast<char>(engine() & 0xff);
+        else if (withSerializedValues && engine() % 6 == 0)
+            content += notations[engine() % std::size(notations)] + (engine() % 2 ? marker : QByteArray());
         else
             content += pieces[engine() % std::size(pieces)];
     }
@@ -256,10 +284,14 @@ QByteArray randomFile(std::mt19937& engine)
 
 } // namespace
 
-TEST_F(SettingsEdit, ReadingAgreesWithQSettingsOnRandomFiles)
+// Without serialized values the viewer reads what QSettings reads of the file as it stands, on
+// random files full of QSettings' quirks: the private copy, its disarming and the safe read
+// change nothing.
+TEST_F(SettingsEdit, ReadingIsQSettingsOnRandomFiles)
 {
     std::mt19937 engine(2718);
     int found = 0;
+    int disarmed = 0;
     for (int round = 0; round < 6000; ++round) {
         const QByteArray content = randomFile(engine);
         ASSERT_TRUE(writeFile(iniPath(), content));
@@ -267,18 +299,65 @@ TEST_F(SettingsEdit, ReadingAgreesWithQSettingsOnRandomFiles)
         const QString theirs = readByQSettings(copyForQSettings(content), QStringLiteral("\x01none"));
         ASSERT_EQ(ours.toStdString(), theirs.toStdString()) << "round " << round << ": " << printable(content);
         found += ours != QStringLiteral("\x01none");
+        disarmed += DisarmSerializedValues(content) != content;
     }
     EXPECT_GT(found, 1500) << "too few files held a value to compare";
+    std::cout << "[ figures  ] " << disarmed << " of 6000 files without serialized values were changed by disarming\n";
 }
 
-// Whatever is in the file, a toggle either stores the new mode, so that both readers read it
-// and every other key reads as before, or fails and leaves the file as it was.
+// With serialized values anywhere, spelled in any of QSettings' ways, nothing is decoded: the
+// setting never reads as the marker that QSettings decodes from some of them.
+TEST_F(SettingsEdit, SerializedValuesInRandomFilesAreNeverDecoded)
+{
+    std::mt19937 engine(1414);
+    int decodedByQSettings = 0;
+    for (int round = 0; round < 6000; ++round) {
+        QByteArray content = randomFile(engine, true);
+        // Often the setting itself, in one of the spellings.
+        if (round % 3 == 0)
+            content.prepend("[Info]\nRandom=" + notations[engine() % std::size(notations)] + markerPayload() + '\n');
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + printable(content));
+        ASSERT_TRUE(writeFile(iniPath(), content));
+        ASSERT_NE(m_store.read(Application, Section, Key, QStringLiteral("none")), Marker);
+        const QByteArray disarmed = DisarmSerializedValues(content);
+        ASSERT_EQ(DisarmSerializedValues(disarmed), disarmed) << "something is left to disarm";
+        decodedByQSettings += readByQSettings(copyForQSettings(content), QStringLiteral("none")) == Marker;
+    }
+    EXPECT_GT(decodedByQSettings, 500) << "too few files where QSettings decodes the setting";
+    std::cout << "[ figures  ] QSettings decoded the setting of " << decodedByQSettings << " of 6000 files\n";
+}
+
+namespace {
+
+// The bytes a toggle changed: all of `before` but one stretch within a line, and of `after` only
+// the text a toggle writes (the key, its value, the section's header, line ends) in its place.
+bool changesOnlyTheSetting(const QByteArray& before, const QByteArray& after)
+{
+    qsizetype prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix
+           && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    const QByteArray removed = before.mid(prefix, before.size() - prefix - suffix);
+    const QByteArray added = after.mid(prefix, after.size() - prefix - suffix);
+    static const QByteArray written = "[Info]\r\nRandom=-10";
+    return !removed.contains('\n') && !removed.contains('\r')
+        && std::all_of(added.begin(), added.end(), [](char c) { return written.contains(c); });
+}
+
+} // namespace
+
+// Whatever is in the file, a toggle either stores the new mode, so that both readers read it,
+// every other key reads as before and only the setting's own bytes changed, or fails and leaves
+// the file as it was. QSettings itself checks the edit on the real result.
 TEST_F(SettingsEdit, TogglesOnRandomFilesStoreTheModeAndKeepEveryOtherKey)
 {
     std::mt19937 engine(1618);
     int failed = 0;
     for (int round = 0; round < 3000; ++round) {
-        const QByteArray before = randomFile(engine);
+        const QByteArray before = randomFile(engine, round % 3 == 0);
         ASSERT_TRUE(writeFile(iniPath(), before));
         const QString value = round % 2 ? QStringLiteral("0") : QStringLiteral("-1");
         bool stored = true;
@@ -298,6 +377,7 @@ TEST_F(SettingsEdit, TogglesOnRandomFilesStoreTheModeAndKeepEveryOtherKey)
         ASSERT_EQ(m_store.read(Application, Section, Key, QStringLiteral("none")), value);
         ASSERT_EQ(readByQSettings(copy, QStringLiteral("none")), value);
         ASSERT_EQ(otherKeys(copy), otherKeys(copyForQSettings(before)));
+        ASSERT_TRUE(changesOnlyTheSetting(before, after));
     }
     // Only files that hide the key or swallow any addition (an open quote at the end, say)
     // refuse; most random files take the toggle.

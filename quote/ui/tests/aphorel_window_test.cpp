@@ -1,4 +1,5 @@
 #include "clipboardmanager.h"
+#include "filecontent.h"
 #include "placement.h"
 #include "quoteselection.h"
 #include "quotestore.h"
@@ -9,10 +10,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace aphorel {
 
@@ -315,6 +321,135 @@ TEST_F(AphorelWindowTest, AStoredWordThatIsNoTruthValueGivesTwoBoxesAndStillTheW
     EXPECT_FALSE(m_session.waitForWindow(QStringLiteral("Aphorel"), 30s).isEmpty());
     EXPECT_EQ(program->state(), QProcess::Running);
     EXPECT_EQ(settingsText(), "[Info]\nRandom=yes\n") << "nothing is lost";
+}
+
+namespace {
+
+// A QVariant list nested 100,000 deep as QDataStream lays it out (its type, 9, and a count of one
+// at each level) in the notation QSettings decodes: 800 KB, and far deeper than any stack.
+QByteArray deepVariant()
+{
+    const QByteArray level("\0\0\0\x09\0\0\0\x01", 8);
+    return "@Variant(" + level.repeated(100000) + QByteArray("\0\0\0\x09\0\0\0\0", 8) + ')';
+}
+
+} // namespace
+
+// A value QSettings would decode recursively ended every start with SIGSEGV until the file was
+// found and deleted. Stored as the setting itself it is no truth value: the two boxes, then the
+// window, and a click on the date caption stores a mode again.
+TEST_F(AphorelWindowTest, ASerializedValueAsTheSettingGivesTwoBoxesAndTheWindow)
+{
+    ASSERT_TRUE(writeFile(m_session.configDir() + QStringLiteral("/Aphorel/Aphorel.ini"),
+                          "[Info]\nRandom=" + deepVariant() + '\n'));
+    QProcess* program = startAphorel();
+    for (const QString& box : { QStringLiteral("Warning!"), QStringLiteral("Error") }) {
+        const QString window = m_session.waitForWindow(box, 30s);
+        ASSERT_FALSE(window.isEmpty()) << "no \"" << box.toStdString() << "\" box";
+        m_session.tool(QStringLiteral("xdotool"), { QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
+        m_session.key(QStringLiteral("Return"));
+    }
+    // The load stopped before it set its caption, so the window keeps its initial one.
+    const QString window = m_session.waitForWindow(QStringLiteral("Aphorel"), 30s);
+    ASSERT_FALSE(window.isEmpty());
+    QRect geometry;
+    ASSERT_TRUE(waitUntil([&] { return (geometry = m_session.geometry(window)).size() == clientSize; }, 10s));
+    const QPoint date = geometry.topLeft() + QPoint(109 + 84, 230 + 10);
+    m_session.movePointer(date.x(), date.y());
+    m_session.click(1);
+    EXPECT_TRUE(waitUntil([&] { return settingsText() == "[Info]\nRandom=-1\n"; }, 10s)) << "the click stores on";
+    EXPECT_EQ(program->state(), QProcess::Running);
+}
+
+// Beside the setting such a value is passed over: the viewer comes up at once in the stored mode
+// (on here: a click switches it off), and the toggle keeps that value's line as it was.
+TEST_F(AphorelWindowTest, ASerializedValueBesideTheSettingLeavesTheStoredMode)
+{
+    const QByteArray other = "[Info]\nOther=" + deepVariant() + '\n';
+    const QString path = m_session.configDir() + QStringLiteral("/Aphorel/Aphorel.ini");
+    ASSERT_TRUE(writeFile(path, other + "Random=-1\n"));
+    QProcess* program = startAphorel();
+    const QString window = waitForMainWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no main window";
+    EXPECT_TRUE(m_session.findWindows(QStringLiteral("Warning!|Error")).isEmpty());
+    QRect geometry;
+    ASSERT_TRUE(waitUntil([&] { return (geometry = m_session.geometry(window)).size() == clientSize; }, 10s));
+    const QPoint date = geometry.topLeft() + QPoint(109 + 84, 230 + 10);
+    m_session.movePointer(date.x(), date.y());
+    m_session.click(1);
+    EXPECT_TRUE(waitUntil([&] { return contentOf(path) == other + "Random=0\n"; }, 10s)) << "the click stores off";
+    EXPECT_EQ(program->state(), QProcess::Running);
+}
+
+// A home folder whose name is not UTF-8 (HOME=/home/jos\xe9) was decoded to text: the setting
+// was not read, and a second home named with U+FFFD was made beside the real one.
+TEST_F(AphorelWindowTest, AHomeWhoseNameIsNotUtf8KeepsTheSetting)
+{
+    const QByteArray people = QFile::encodeName(m_session.homeDir()) + "/people";
+    const QByteArray home = people + "/jos\xe9";
+    for (const QByteArray& folder : { people, home, home + "/.config", home + "/.config/Aphorel" })
+        ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray settings = home + "/.config/Aphorel/Aphorel.ini";
+    const auto settingsBytes = [&] {
+        char buffer[64] = {};
+        const int file = ::open(settings.constData(), O_RDONLY | O_CLOEXEC);
+        const ssize_t got = file >= 0 ? ::read(file, buffer, sizeof buffer) : -1;
+        if (file >= 0)
+            ::close(file);
+        return QByteArray(buffer, got > 0 ? got : 0);
+    };
+    const int file = ::open(settings.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, "[Info]\nRandom=-1\n", 17), 17);
+    ::close(file);
+    // Only a shell hands a program an environment that is not text.
+    QProcess* program = m_session.start(
+        QStringLiteral("/bin/sh"),
+        { QStringLiteral("-c"),
+          QStringLiteral(
+              "HOME=\"$1/$(printf 'jos\\351')\"; export HOME; unset XDG_CONFIG_HOME XDG_CACHE_HOME; exec \"$0\""),
+          QStringLiteral(APHOREL_PATH), QFile::decodeName(people) });
+    const QString window = waitForMainWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no main window";
+    QRect geometry;
+    ASSERT_TRUE(waitUntil([&] { return (geometry = m_session.geometry(window)).size() == clientSize; }, 10s));
+    const QPoint date = geometry.topLeft() + QPoint(109 + 84, 230 + 10);
+    m_session.movePointer(date.x(), date.y());
+    m_session.click(1);
+    EXPECT_TRUE(waitUntil([&] { return settingsBytes() == "[Info]\nRandom=0\n"; }, 10s))
+        << "the setting was not read as on, or not written back: " << settingsBytes().toStdString();
+    EXPECT_EQ(program->state(), QProcess::Running);
+    DIR* folder = ::opendir(people.constData());
+    ASSERT_NE(folder, nullptr);
+    int entries = 0;
+    while (const dirent* entry = ::readdir(folder))
+        entries += QByteArray(entry->d_name) != "." && QByteArray(entry->d_name) != "..";
+    ::closedir(folder);
+    EXPECT_EQ(entries, 1) << "a second home beside the real one";
+}
+
+// Qt makes $XDG_RUNTIME_DIR where it is missing, relative or not: a relative one became a folder
+// wherever the viewer was started.
+TEST_F(AphorelWindowTest, RelativeXdgFoldersMakeNothingWhereTheViewerStarts)
+{
+    QTemporaryDir working;
+    ASSERT_TRUE(working.isValid());
+    QProcessEnvironment relative;
+    for (const char* name : { "XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME" })
+        relative.insert(QString::fromLatin1(name), QStringLiteral("relative"));
+    m_session.start(QStringLiteral(APHOREL_PATH), {}, working.path(), relative);
+    const QString window = waitForMainWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no main window";
+    QRect geometry;
+    ASSERT_TRUE(waitUntil([&] { return (geometry = m_session.geometry(window)).size() == clientSize; }, 10s));
+    const QPoint date = geometry.topLeft() + QPoint(109 + 84, 230 + 10);
+    m_session.movePointer(date.x(), date.y());
+    m_session.click(1);
+    // The setting goes where the home folder says.
+    const QString settings = m_session.homeDir() + QStringLiteral("/.config/Aphorel/Aphorel.ini");
+    EXPECT_TRUE(waitUntil([&] { return contentOf(settings) == "[Info]\nRandom=-1\n"; }, 10s));
+    EXPECT_EQ(QDir(working.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 TEST_F(AphorelWindowTest, UnusableSettingsNeverStopTheProgram)
