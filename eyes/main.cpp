@@ -1,3 +1,4 @@
+#include "commandlineoptions.h"
 #include "eyesbuildsettings.h"
 #include "eyeswindow.h"
 #include "openinfosheet.h"
@@ -30,7 +31,10 @@ int main(int argc, char* argv[])
 {
     using namespace glowerbox;
     PassOverFileSizeSignal();
-    if (SelectX11Platform() == DisplayAvailability::None) {
+    const CommandLineOptions options(argc, argv);
+    if (options.request() != CommandLineOptions::Request::Run)
+        return options.report();
+    if (SelectX11Platform(options.displayName()) == DisplayAvailability::None) {
         std::fputs("glowerbox: no X11 display to show the eyes on (DISPLAY is not set or does not answer)\n", stderr);
         return 1;
     }

@@ -1,4 +1,5 @@
 #include "barcommands.h"
+#include "commandlineoptions.h"
 #include "displaycheck.h"
 #include "frmabout.h"
 #include "frmquote.h"
@@ -37,7 +38,10 @@ int main(int argc, char* argv[])
     using namespace aphorel;
     PassOverFileSizeSignal();
     ForgetRelativeXdgFolders();
-    if (CheckDisplay() == DisplayReachability::Unreachable) {
+    const CommandLineOptions options(argc, argv);
+    if (options.request() != CommandLineOptions::Request::Run)
+        return options.report();
+    if (CheckDisplay(options.platformName(), options.displayName()) == DisplayReachability::Unreachable) {
         std::fputs("aphorel: no X11 display to show the window on (DISPLAY is not set or does not answer)\n", stderr);
         return 1;
     }

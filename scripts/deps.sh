@@ -3,7 +3,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-
                 libacl1-dev libattr1-dev   # a rewritten settings file keeps its ACL and extended attributes
                 fonts-liberation fonts-liberation2 fonts-dejavu-core)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip
-               xautomation x11-utils x11-xserver-utils x11-apps desktop-file-utils appstream
+               xautomation x11-utils x11-xserver-utils x11-apps desktop-file-utils appstream appstream-util
+               lintian man-db   # the package's checker; man's own checks of the manual pages
                clang libclang-rt-14-dev dpkg-dev file imagemagick libxcb-xtest0-dev libxcb-damage0-dev
                openbox util-linux   # setpriv: the file tests run the viewer as an ordinary user
                clang-format)        # the layout check

@@ -7,12 +7,12 @@
 
 namespace glowerbox {
 
-DisplayAvailability SelectX11Platform()
+DisplayAvailability SelectX11Platform(const QByteArray& displayOption)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (displayOption.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY"))
         return DisplayAvailability::None;
     // Qt's xcb platform aborts the program when the named server does not answer; ask first.
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    xcb_connection_t* connection = xcb_connect(displayOption.isEmpty() ? nullptr : displayOption.constData(), nullptr);
     const bool reachable = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
     if (!reachable)

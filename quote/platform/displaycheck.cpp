@@ -7,12 +7,12 @@
 
 namespace aphorel {
 
-DisplayReachability CheckDisplay()
+DisplayReachability CheckDisplay(const QByteArray& platformOption, const QByteArray& displayOption)
 {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray platform = platformOption.isEmpty() ? qgetenv("QT_QPA_PLATFORM") : platformOption;
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
         return DisplayReachability::LeftToQt;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    xcb_connection_t* connection = xcb_connect(displayOption.isEmpty() ? nullptr : displayOption.constData(), nullptr);
     const bool connected = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
     if (connected)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 namespace aphorel {
 
 // Qt's X11 platform aborts the program when it cannot connect to its display. Asked before the
@@ -11,6 +13,8 @@ enum class DisplayReachability {
     Unreachable,
 };
 
-DisplayReachability CheckDisplay();
+// The command line's -platform and -display, empty when not given, win over QT_QPA_PLATFORM
+// and DISPLAY, as they do for Qt.
+DisplayReachability CheckDisplay(const QByteArray& platformOption, const QByteArray& displayOption);
 
 } // namespace aphorel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QString>
 
 #include <array>
@@ -17,6 +18,10 @@ struct InstalledProgram {
     {
         return QStringLiteral(INSTALL_DATADIR "/metainfo/") + desktopId + QStringLiteral(".metainfo.xml");
     }
+    QString manualPage() const
+    {
+        return QStringLiteral(INSTALL_MANDIR "/man1/") + QFileInfo(binary).fileName() + QStringLiteral(".1.gz");
+    }
     QString icon(int size) const
     {
         return QStringLiteral(INSTALL_DATADIR "/icons/hicolor/%1x%1/apps/").arg(size) + desktopId
@@ -30,5 +35,11 @@ inline const std::array<InstalledProgram, 2> installedPrograms = { {
 } };
 
 inline const QString installedHelpFile = QStringLiteral(INSTALL_DATADIR "/aphorel/Aphorel.hlp");
+
+// What Debian asks of a package beside the programs.
+inline const std::array<QString, 2> packageDocuments = {
+    QStringLiteral(INSTALL_DATADIR "/doc/" PACKAGE_NAME "/copyright"),
+    QStringLiteral(INSTALL_DATADIR "/doc/" PACKAGE_NAME "/changelog.gz"),
+};
 
 inline constexpr std::array iconSizes = { 16, 32, 48, 64, 128, 256 };

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ const QString glowerboxTitle = QStringLiteral("Glowerkin '95");
 const QString helpTitle = QStringLiteral("Aphorel Help");
 const QSize aphorelClientSize(385, 263);
 const QPoint helpButtonCentre(194 + 44, 204 + 10); // in the main window
+const bool packageIsFortified = FORTIFIED_BUILD;
 
 // The Debian package, built once with CPack and unpacked into a scratch root, as dpkg would
 // put it in place (without running anything of the system's).
@@ -67,8 +69,10 @@ protected:
 TEST_F(PackageTest, HoldsBothProgramsWithEverythingTheyInstall)
 {
     QStringList expected = { installedHelpFile };
+    for (const QString& document : packageDocuments)
+        expected << document;
     for (const InstalledProgram& program : installedPrograms) {
-        expected << program.binary << program.desktopEntry() << program.metainfo();
+        expected << program.binary << program.desktopEntry() << program.metainfo() << program.manualPage();
         for (const int size : iconSizes)
             expected << program.icon(size);
     }
@@ -83,6 +87,31 @@ TEST_F(PackageTest, DeclaresTheSharedLibrariesItRunsOn)
          { "libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libacl1", "libattr1" })
         EXPECT_TRUE(depends.contains(QString::fromLatin1(library)))
             << library << " missing in: " << depends.toStdString();
+}
+
+// A summary line, then the long description's lines, each a sentence of its own.
+TEST_F(PackageTest, DescribesBothProgramsOnLinesOfTheirOwn)
+{
+    const QStringList lines = field(QStringLiteral("Description")).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[1].trimmed().startsWith(QStringLiteral("aphorel "))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].trimmed().startsWith(QStringLiteral("glowerbox "))) << lines[2].toStdString();
+}
+
+// Debian's own checker at its strictest: any tag fails, of every level down to pedantic. The
+// few findings that are right as they stand are overridden in the package, each with its
+// reason. Only an optimised build without sanitizers fortifies the C library's calls, so a
+// package made from any other build is let off that one.
+TEST_F(PackageTest, LintianFindsNothingToSay)
+{
+    QStringList arguments = { QStringLiteral("--pedantic"), QStringLiteral("--display-info"),
+                              QStringLiteral("--fail-on"), QStringLiteral("error,warning,info,pedantic") };
+    if (!packageIsFortified)
+        arguments << QStringLiteral("--suppress-tags") << QStringLiteral("hardening-no-fortify-functions");
+    const CommandResult lintian = runCommand(QStringLiteral(LINTIAN), arguments << s_package);
+    EXPECT_EQ(lintian.exitCode, 0) << lintian.output.toStdString();
+    for (const QString& line : lintian.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("^[EWIP]: ")))) << line.toStdString();
 }
 
 // The class part of a window's WM_CLASS, which X11 desktops match against an entry's

@@ -1,0 +1,11 @@
+#pragma once
+
+class QCommandLineParser;
+
+namespace aphorel {
+
+// Makes the parser accept, without listing them in the help, the options QApplication and its
+// X11 platform take from the command line themselves, so that they are not taken for mistakes.
+void acceptQtOptions(QCommandLineParser& parser);
+
+} // namespace aphorel
