@@ -1,3 +1,4 @@
+#include "accessiblefactory.h"
 #include "barcommands.h"
 #include "displaycheck.h"
 #include "frmabout.h"
@@ -9,6 +10,7 @@
 #include "systemservices.h"
 #include "x11runningcopyactivator.h"
 
+#include <QAccessible>
 #include <QApplication>
 
 #include <cstdio>
@@ -24,6 +26,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("aphorel"));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(BuildSettings::DesktopId));
     QApplication::setWindowIcon(QuoteIcon());
+    QAccessible::installFactory(AccessibleFactory);
 
     SystemServices system(QStringLiteral("aphorel"));
     X11RunningCopyActivator runningCopy;
