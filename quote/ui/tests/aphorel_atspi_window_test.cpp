@@ -221,19 +221,21 @@ TEST_F(AphorelScreenReader, AboutShowsLinksAndOkThatWork)
         QFile record(opened);
         return record.open(QIODevice::ReadOnly) ? QString::fromUtf8(record.readAll()) : QString();
     };
-    for (const QString& address : { web, email }) {
-        SCOPED_TRACE(address.toStdString());
-        const Accessible link = about.find(named(address));
+    // One after the other: the opener runs on its own, and two at once may note in either order.
+    struct Link {
+        QString shown;
+        QString opened;
+    };
+    QString expected;
+    for (const Link& address : { Link { web, web }, Link { email, QStringLiteral("mailto:") + email } }) {
+        SCOPED_TRACE(address.shown.toStdString());
+        const Accessible link = about.find(named(address.shown));
         EXPECT_EQ(link.role(), ATSPI_ROLE_LINK) << link.describe().toStdString();
         ASSERT_TRUE(link.actionNames().contains(press));
         EXPECT_TRUE(link.doAction(press));
+        expected += address.opened + QLatin1Char('\n');
+        EXPECT_TRUE(waitUntil([&] { return openedAddresses() == expected; }, 10s)) << openedAddresses().toStdString();
     }
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return openedAddresses() == web + QLatin1Char('\n') + QStringLiteral("mailto:") + email + QLatin1Char('\n');
-        },
-        10s))
-        << openedAddresses().toStdString();
 
     const Accessible ok = about.find(withRoleAndName(ATSPI_ROLE_PUSH_BUTTON, QStringLiteral("OK")));
     ASSERT_TRUE(ok.doAction(press)) << ok.describe().toStdString();
