@@ -1,3 +1,4 @@
+#include "accessiblefactory.h"
 #include "barcommands.h"
 #include "commandlineoptions.h"
 #include "displaycheck.h"
@@ -11,6 +12,7 @@
 #include "userfolders.h"
 #include "x11runningcopyactivator.h"
 
+#include <QAccessible>
 #include <QApplication>
 
 #include <csignal>
@@ -49,6 +51,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("aphorel"));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(BuildSettings::DesktopId));
     QApplication::setWindowIcon(QuoteIcon());
+    QAccessible::installFactory(AccessibleFactory);
 
     SystemServices system(QStringLiteral("aphorel"));
     X11RunningCopyActivator runningCopy;

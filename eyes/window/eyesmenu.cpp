@@ -3,6 +3,7 @@
 #include "leftbuttonmenu.h"
 
 #include <QAction>
+#include <QKeyEvent>
 
 namespace glowerbox {
 
@@ -44,6 +45,25 @@ std::optional<EyesCommand> CommandOf(const QAction* chosen)
         return static_cast<EyesCommand>(id);
     }
     return std::nullopt;
+}
+
+std::optional<EyesCommand> ChooseFromMenu(QMenu& menu, const QPoint& at)
+{
+    std::optional<EyesCommand> chosen;
+    const QMetaObject::Connection trigger = QObject::connect(&menu, &QMenu::triggered, &menu, [&](QAction* action) {
+        chosen = CommandOf(action);
+        menu.close();
+    });
+    menu.exec(at);
+    QObject::disconnect(trigger);
+    return chosen;
+}
+
+bool IsMenuKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        || (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
 }
 
 } // namespace glowerbox

@@ -6,7 +6,9 @@
 #include <optional>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
+class QPoint;
 class QWidget;
 
 namespace glowerbox {
@@ -26,5 +28,15 @@ std::unique_ptr<QMenu> BuildEyesMenu(bool plateShown, QWidget* parent);
 
 // The command of a chosen item; nullopt when nothing was chosen.
 std::optional<EyesCommand> CommandOf(const QAction* chosen);
+
+// Shows the menu at a place on the screen until an item is chosen or the menu is dismissed,
+// and answers the chosen item's command. An assistive technology's Press triggers an item
+// without choosing it, so the menu would stay open and exec() answer nothing: the command is
+// taken from the trigger, whoever pulled it, and the menu closed then.
+std::optional<EyesCommand> ChooseFromMenu(QMenu& menu, const QPoint& at);
+
+// Whether a key press asks for the focused window's context menu, as on every desktop: the
+// Menu key or Shift+F10.
+bool IsMenuKey(const QKeyEvent& event);
 
 } // namespace glowerbox

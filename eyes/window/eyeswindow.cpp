@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -112,10 +113,10 @@ void EyesWindow::startMove()
     m_moveLoop->start();
 }
 
-void EyesWindow::showMenu()
+void EyesWindow::showMenu(const QPoint& at)
 {
     const std::unique_ptr<QMenu> menu = BuildEyesMenu(m_plateShown, this);
-    if (const std::optional<EyesCommand> command = CommandOf(menu->exec(QCursor::pos())))
+    if (const std::optional<EyesCommand> command = ChooseFromMenu(*menu, at))
         runCommand(*command);
 }
 
@@ -143,10 +144,23 @@ void EyesWindow::mousePressEvent(QMouseEvent* event)
 {
     m_ticks->catchUp();
     if (event->button() == Qt::RightButton) {
-        showMenu();
+        showMenu(QCursor::pos());
         return;
     }
     QWidget::mousePressEvent(event);
+}
+
+void EyesWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!IsMenuKey(*event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    m_ticks->catchUp();
+    // Opened from the keyboard, the menu comes up on the monster rather than wherever the
+    // pointer happens to be. Qt also turns the Menu key into a context menu event, sent before
+    // this press; left unhandled, it opens nothing.
+    showMenu(mapToGlobal(rect().center()));
 }
 
 void EyesWindow::closeEvent(QCloseEvent* event)

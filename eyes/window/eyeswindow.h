@@ -48,10 +48,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void showMenu();
+    void showMenu(const QPoint& at);
 
     GazeTracker m_tracker;
     EyeImages m_images;

@@ -189,9 +189,13 @@ void frmAbout::buildControls()
     m_text2->setGeometry(addressPlace);
     m_text2->setCursorPosition(0);
 
-    m_email = new QLabel(QString::fromUtf8(BuildSettings::ContactEmail), this);
+    // Texts set only once the labels are known as the links: setting a text lets assistive
+    // technologies ask what the label is, and the answer is kept for the label's life.
+    m_email = new QLabel(this);
+    m_url = new QLabel(this);
+    m_email->setText(QString::fromUtf8(BuildSettings::ContactEmail));
     m_email->setObjectName(QStringLiteral("email"));
-    m_url = new QLabel(QString::fromUtf8(BuildSettings::WebAddress), this);
+    m_url->setText(QString::fromUtf8(BuildSettings::WebAddress));
     m_url->setObjectName(QStringLiteral("url"));
     for (QLabel* link : { m_email, m_url }) {
         link->setFont(linkFont());

@@ -3,6 +3,7 @@
 #include "barbutton.h"
 #include "calendar.h"
 #include "convertquotations.h"
+#include "datecaptionaccessible.h"
 #include "errorreporter.h"
 #include "failure.h"
 #include "fittinglabel.h"
@@ -232,7 +233,7 @@ void frmQuote::readRandomMode()
         throw Failure(Failure::TypeMismatch);
     m_selection.setRandom(*mode != 0);
     if (m_selection.isRandom())
-        m_theDate->setText(RandomCaption);
+        setDateCaption(RandomCaption);
 }
 
 void frmQuote::LoadQuote(std::int16_t NumToLoad)
@@ -262,9 +263,15 @@ void frmQuote::LoadQuote(std::int16_t NumToLoad)
         return;
     handled(tryStep([&] {
         const QDate today = m_services.calendar.today();
-        m_theDate->setText(QStringLiteral("Quote for ") + m_services.calendar.monthName(today.month())
-                           + QLatin1Char(' ') + QString::number(QuoteCalendar::dayNumber(number, today.year())));
+        setDateCaption(QStringLiteral("Quote for ") + m_services.calendar.monthName(today.month()) + QLatin1Char(' ')
+                       + QString::number(QuoteCalendar::dayNumber(number, today.year())));
     }));
+}
+
+void frmQuote::setDateCaption(const QString& caption)
+{
+    m_theDate->setText(caption);
+    DateCaptionAccessible::announceCaptionChanged(m_theDate);
 }
 
 void frmQuote::showErrorTexts()
@@ -316,13 +323,19 @@ void frmQuote::toggleRandomMode()
         tryStep([this] { LoadQuote(m_selection.CurrentQuote()); });
     } else {
         tryStep([this] { m_selection.setRandom(true); });
-        tryStep([this] { m_theDate->setText(RandomCaption); });
+        tryStep([this] { setDateCaption(RandomCaption); });
     }
+    DateCaptionAccessible::announceModeChanged(m_theDate);
     // A failed write is passed over; the mode holds for this run anyway.
     tryStep([this] {
         m_randomModeWriter.write(settingsApplication(), SettingsSection, SettingsKey,
                                  QString::fromStdString(m_selection.randomSettingText()));
     });
+}
+
+void frmQuote::pressBarButton(int index)
+{
+    emit barButtonReleased(index);
 }
 
 int frmQuote::buttonIndexOf(const QObject* object) const
@@ -352,7 +365,7 @@ bool frmQuote::eventFilter(QObject* watched, QEvent* event)
         return true;
     case QEvent::MouseButtonRelease:
         if (button >= 0) {
-            emit barButtonReleased(button);
+            pressBarButton(button);
         } else if (watched == m_theDate) {
             // A click: the left button pressed and let go on the caption. The second press of
             // a double click makes no click of its own.

@@ -45,6 +45,11 @@ public:
     void catchUpWithDate();
     std::int16_t FindLastDay() const;
     void ClearBoxes();
+    // What a click on the date caption does: random mode on or off, remembered at once.
+    void toggleRandomMode();
+    // Runs bar button index's command as a mouse release on it does; assistive technologies
+    // press the buttons through it.
+    void pressBarButton(int index);
 
     const QuoteSelection& selection() const { return m_selection; }
 
@@ -56,7 +61,8 @@ public:
     HoverFrame* Box(int index) const;
 
 signals:
-    // A mouse button, any of them, went up on bar button index after being pressed on it.
+    // A mouse button, any of them, went up on bar button index after being pressed on it, or
+    // an assistive technology pressed it (pressBarButton).
     void barButtonReleased(int index);
 
 protected:
@@ -67,9 +73,9 @@ protected:
 private:
     void layoutBar();
     void readRandomMode();
+    void setDateCaption(const QString& caption);
     void showErrorTexts();
     void hoverButton(int index);
-    void toggleRandomMode();
     void restoreSizeIfWidened();
     int buttonIndexOf(const QObject* object) const;
 

@@ -1,4 +1,6 @@
+#include "accessiblefactory.h"
 #include "barbutton.h"
+#include "barcommands.h"
 #include "eyeswindow.h"
 #include "fakeservices.h"
 #include "frmabout.h"
@@ -18,6 +20,7 @@
 
 namespace {
 
+using aphorel::BarCommands;
 using aphorel::FakeServices;
 using aphorel::frmAbout;
 using aphorel::frmQuote;
@@ -53,7 +56,9 @@ struct BarButtonSpeech {
     const char* description; // the button's hint
 };
 
-TEST(Accessibility, BarButtonsSayWhatTheyDo)
+// Each bar button is a push button that a screen reader meets once: its caption and hover frame
+// inside are no objects of their own, and it takes no keyboard focus, as the bar has none.
+TEST(Accessibility, BarButtonsArePushButtonsThatSayWhatTheyDo)
 {
     FakeServices fakes;
     frmQuote window(fakes.services());
@@ -71,24 +76,69 @@ TEST(Accessibility, BarButtonsSayWhatTheyDo)
         ASSERT_NE(found, tree.end()) << "not in the tree";
         EXPECT_EQ(found->second.name, QString::fromUtf8(button.name));
         EXPECT_EQ(found->second.description, QString::fromUtf8(button.description));
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(window.pic(button.index));
+        EXPECT_EQ(node->role(), QAccessible::Button);
+        EXPECT_EQ(node->childCount(), 0);
+        EXPECT_FALSE(node->state().focusable);
+        ASSERT_NE(node->actionInterface(), nullptr);
+        EXPECT_EQ(node->actionInterface()->actionNames(), QStringList { QAccessibleActionInterface::pressAction() });
     }
+    EXPECT_FALSE(tree.count(window.lblCaption(0))) << "the caption is met beside its button";
 }
 
-TEST(Accessibility, QuotationAndDateCaptionAreReadAsShown)
+// The press runs from the event loop, so the assistive technology has its answer first, and
+// through the command the mouse runs.
+TEST(Accessibility, PressingABarButtonRunsItsCommand)
+{
+    FakeServices fakes;
+    frmQuote window(fakes.services());
+    window.Load();
+    BarCommands commands(window, fakes.services());
+    QAccessibleInterface* copy = QAccessible::queryAccessibleInterface(window.pic(2));
+    ASSERT_NE(copy->actionInterface(), nullptr);
+
+    copy->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(fakes.clipboard.text().isEmpty()) << "ran before the answer";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fakes.clipboard.text(), commands.copiedText());
+}
+
+TEST(Accessibility, QuotationIsReadAsShown)
 {
     FakeServices fakes;
     fakes.calendar.setToday({ 2025, 3, 14 });
     frmQuote window(fakes.services());
     window.Load();
     const std::map<const QObject*, Spoken> tree = walk(window);
-    const QLabel* labels[] = { window.Label1(0), window.Label1(1), window.Label1(2), window.TheDate() };
-    for (const QLabel* label : labels) {
+    for (int index : { 0, 1, 2 }) {
+        const QLabel* label = window.Label1(index);
         const auto found = tree.find(label);
         ASSERT_NE(found, tree.end()) << label->text().toStdString();
         EXPECT_FALSE(found->second.name.isEmpty());
         EXPECT_EQ(found->second.name, label->text());
     }
-    EXPECT_EQ(tree.at(window.TheDate()).name, QStringLiteral("Quote for March 14"));
+}
+
+// The date caption is a check box "Random quotes", checked in random mode, that reads the
+// caption as shown as its description and toggles the mode as a click does.
+TEST(Accessibility, DateCaptionIsARandomQuotesCheckBox)
+{
+    FakeServices fakes;
+    fakes.calendar.setToday({ 2025, 3, 14 });
+    frmQuote window(fakes.services());
+    window.Load();
+    QAccessibleInterface* caption = QAccessible::queryAccessibleInterface(window.TheDate());
+    EXPECT_EQ(caption->role(), QAccessible::CheckBox);
+    EXPECT_EQ(caption->text(QAccessible::Name), QStringLiteral("Random quotes"));
+    EXPECT_EQ(caption->text(QAccessible::Description), QStringLiteral("Quote for March 14"));
+    EXPECT_TRUE(caption->state().checkable);
+    EXPECT_FALSE(caption->state().checked);
+    ASSERT_NE(caption->actionInterface(), nullptr);
+
+    caption->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(window.selection().isRandom());
+    EXPECT_TRUE(caption->state().checked);
+    EXPECT_EQ(caption->text(QAccessible::Description), QStringLiteral("Random Quotes"));
 }
 
 TEST(Accessibility, AboutWindowLinksNameTheirAddresses)
@@ -102,6 +152,17 @@ TEST(Accessibility, AboutWindowLinksNameTheirAddresses)
     ASSERT_TRUE(tree.count(about.url()));
     EXPECT_EQ(tree.at(about.email()).name, QString::fromUtf8(BuildSettings::ContactEmail));
     EXPECT_EQ(tree.at(about.url()).name, QString::fromUtf8(BuildSettings::WebAddress));
+
+    for (QLabel* link : { about.email(), about.url() }) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(link);
+        EXPECT_EQ(node->role(), QAccessible::Link);
+        ASSERT_NE(node->actionInterface(), nullptr);
+        node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fakes.desktopOpener.opened(),
+              (QList<QUrl> { QUrl(QStringLiteral("mailto:") + QString::fromUtf8(BuildSettings::ContactEmail)),
+                             QUrl(QString::fromUtf8(BuildSettings::WebAddress)) }));
 }
 
 TEST(Accessibility, EyesWindowIsNamed)
@@ -119,6 +180,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    QAccessible::installFactory(aphorel::AccessibleFactory);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -119,6 +120,60 @@ INSTANTIATE_TEST_SUITE_P(Buttons, EyesMenuRelease,
                                          MenuRelease { "right_does_nothing", Qt::RightButton, false },
                                          MenuRelease { "middle_does_nothing", Qt::MiddleButton, false }),
                          [](const testing::TestParamInfo<MenuRelease>& row) { return std::string(row.param.name); });
+
+// A screen reader's Press triggers the item while the menu runs, without choosing it the way a
+// click does; the menu must still close and hand over the command.
+TEST(EyesMenu, AnItemTriggeredWhileOpenIsChosenAndClosesTheMenu)
+{
+    const auto menu = BuildEyesMenu(false, nullptr);
+    QAction* personalize = nullptr;
+    for (QAction* action : menu->actions())
+        if (CommandOf(action) == EyesCommand::Personalize)
+            personalize = action;
+    ASSERT_NE(personalize, nullptr);
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, menu.get(), [&] {
+        if (menu->isVisible()) {
+            press.stop();
+            personalize->trigger();
+        }
+    });
+    press.start(20);
+    // Should the trigger not end the menu, this does, and the test fails instead of hanging.
+    QTimer::singleShot(10000, menu.get(), [&] { menu->close(); });
+
+    EXPECT_EQ(ChooseFromMenu(*menu, QPoint(100, 100)), EyesCommand::Personalize);
+    EXPECT_FALSE(menu->isVisible());
+}
+
+struct KeyPress {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool opensMenu;
+};
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const KeyPress& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class MenuKeys : public testing::TestWithParam<KeyPress> { };
+
+TEST_P(MenuKeys, OnlyTheDesktopsContextMenuKeysOpenTheMenu)
+{
+    const QKeyEvent event(QEvent::KeyPress, GetParam().key, GetParam().modifiers);
+    EXPECT_EQ(IsMenuKey(event), GetParam().opensMenu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MenuKeys,
+                         testing::Values(KeyPress { "menu", Qt::Key_Menu, Qt::NoModifier, true },
+                                         KeyPress { "shift_f10", Qt::Key_F10, Qt::ShiftModifier, true },
+                                         KeyPress { "f10_alone", Qt::Key_F10, Qt::NoModifier, false },
+                                         KeyPress { "control_shift_f10", Qt::Key_F10,
+                                                    Qt::ShiftModifier | Qt::ControlModifier, false }),
+                         [](const testing::TestParamInfo<KeyPress>& row) { return std::string(row.param.name); });
 
 class EyesWindowTest : public testing::Test {
 protected:

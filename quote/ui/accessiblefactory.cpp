@@ -1,0 +1,36 @@
+#include "accessiblefactory.h"
+
+#include "barbutton.h"
+#include "barbuttonaccessible.h"
+#include "datecaptionaccessible.h"
+#include "frmabout.h"
+#include "frmquote.h"
+#include "linkaccessible.h"
+
+#include <QLabel>
+
+namespace aphorel {
+
+QAccessibleInterface* AccessibleFactory(const QString& /*className*/, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return nullptr;
+    if (auto* window = qobject_cast<frmQuote*>(widget->parentWidget())) {
+        // Neither class declares Q_OBJECT, so Qt asks for them as QWidget and QLabel.
+        if (auto* button = dynamic_cast<BarButton*>(widget))
+            return new BarButtonAccessible(button, window);
+        if (widget == window->TheDate())
+            return new DateCaptionAccessible(widget, window);
+        return nullptr;
+    }
+    if (auto* about = qobject_cast<frmAbout*>(widget->parentWidget())) {
+        if (widget == about->email())
+            return new LinkAccessible(about->email(), [about] { about->OpenEmailLink(); });
+        if (widget == about->url())
+            return new LinkAccessible(about->url(), [about] { about->OpenWebLink(); });
+    }
+    return nullptr;
+}
+
+} // namespace aphorel

@@ -1,0 +1,65 @@
+#include "datecaptionaccessible.h"
+
+#include "frmquote.h"
+
+#include <QLabel>
+
+namespace aphorel {
+
+DateCaptionAccessible::DateCaptionAccessible(QWidget* caption, frmQuote* window)
+    : QAccessibleWidget(caption, QAccessible::CheckBox)
+    , m_window(window)
+{
+}
+
+QString DateCaptionAccessible::text(QAccessible::Text t) const
+{
+    switch (t) {
+    case QAccessible::Name:
+        return QStringLiteral("Random quotes");
+    case QAccessible::Description:
+        return m_window->TheDate()->text();
+    default:
+        return QAccessibleWidget::text(t);
+    }
+}
+
+QAccessible::State DateCaptionAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.checkable = true;
+    state.checked = m_window->selection().isRandom();
+    return state;
+}
+
+QStringList DateCaptionAccessible::actionNames() const
+{
+    return { toggleAction() };
+}
+
+void DateCaptionAccessible::doAction(const QString& actionName)
+{
+    if (actionName == toggleAction())
+        m_window->toggleRandomMode();
+}
+
+QStringList DateCaptionAccessible::keyBindingsForAction(const QString& /*actionName*/) const
+{
+    return {};
+}
+
+void DateCaptionAccessible::announceCaptionChanged(QWidget* caption)
+{
+    QAccessibleEvent change(caption, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&change);
+}
+
+void DateCaptionAccessible::announceModeChanged(QWidget* caption)
+{
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent change(caption, changed);
+    QAccessible::updateAccessibility(&change);
+}
+
+} // namespace aphorel
