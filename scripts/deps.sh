@@ -1,5 +1,5 @@
 # Package lists shared by ./run and ./test.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libxcb-xinput-dev libxcb-sync-dev libx11-dev
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libxcb-xinput-dev libxcb-sync-dev libxcb-shape0-dev libx11-dev
                 libacl1-dev libattr1-dev   # a rewritten settings file keeps its ACL and extended attributes
                 fonts-liberation fonts-liberation2 fonts-dejavu-core)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip

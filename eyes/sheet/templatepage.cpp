@@ -2,6 +2,7 @@
 
 #include "dialogtemplates.h"
 #include "dialogunits.h"
+#include "pixelartlabel.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -70,7 +71,7 @@ QWidget* TemplatePage::createControl(const DialogControl& control)
     switch (control.kind) {
     case ControlKind::Icon: {
         // An icon control takes the size of its 32 x 32 image, not the template's.
-        auto* label = new QLabel(this);
+        auto* label = new PixelArtLabel(this);
         const QPixmap pixmap(imageResource(control.image));
         label->setPixmap(pixmap);
         label->setGeometry(QRect(place.topLeft(), QSize(32, 32)));
@@ -89,7 +90,7 @@ QWidget* TemplatePage::createControl(const DialogControl& control)
     }
     case ControlKind::SunkenPicture: {
         // A picture control takes its bitmap's size, plus the one-pixel sunken edge.
-        auto* label = new QLabel(this);
+        auto* label = new PixelArtLabel(this);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setLineWidth(1);
         const QPixmap pixmap(imageResource(control.image));

@@ -9,6 +9,7 @@
 #include "windowmanagermove.h"
 #include "windowmoveloop.h"
 #include "windowticks.h"
+#include "x11inputshape.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -43,9 +44,10 @@ EyesWindow::EyesWindow(const EyeImageSources& images, QWidget* parent)
     setWindowTitle(QStringLiteral("Glowerkin '95"));
     setWindowIcon(EyesIcon());
     setFixedSize(EyeGeometry::PictureSize);
-    // Every pixel comes from our own surfaces; nothing is to be erased first.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_NoSystemBackground);
+    // An alpha channel (an ARGB visual on X11), so that compositors which ignore the window's
+    // shape still show the monster alone: every pixel inside the outline comes from our own
+    // opaque surfaces, every one outside it is transparent.
+    setAttribute(Qt::WA_TranslucentBackground);
 
     move(PlaceAtPointer(QCursor::pos(), monitorGeometries()));
     m_images.LoadEyeImages(images);
@@ -68,17 +70,29 @@ void EyesWindow::EyesTick(bool fullRedraw)
 
 void EyesWindow::ApplyHeadShape()
 {
-    setMask(OutlineRegion(HeadShape));
+    applyOutline(OutlineRegion(HeadShape));
 }
 
 void EyesWindow::ApplyPlateShape()
 {
-    setMask(OutlineRegion(PlateShape));
+    applyOutline(OutlineRegion(PlateShape));
+}
+
+void EyesWindow::applyOutline(const QRegion& outline)
+{
+    m_transparentOutside.setOutline(outline);
+    setMask(outline);
+    CopyBoundingShapeToInput(*this);
 }
 
 void EyesWindow::TogglePlate()
 {
     m_plateShown = !m_plateShown;
+    // The pixels beyond the coming outline turn transparent while the present shape still
+    // lets them through; once cut away they can no longer be painted, and a compositor that
+    // ignores shapes would show the scroll below the chin for good.
+    m_transparentOutside.setOutline(m_plateShown ? OutlineRegion(PlateShape) : OutlineRegion(HeadShape));
+    repaint();
     clearMask();
     if (m_plateShown)
         ApplyPlateShape();
@@ -130,8 +144,10 @@ bool EyesWindow::eventFilter(QObject* watched, QEvent* event)
 void EyesWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    for (const QRect& area : event->region())
+    for (const QRect& area : event->region()) {
         PaintEyesWindow(painter, m_images, area);
+        m_transparentOutside.clear(painter, area);
+    }
 }
 
 void EyesWindow::moveEvent(QMoveEvent* event)

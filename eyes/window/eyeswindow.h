@@ -2,6 +2,7 @@
 
 #include "eyeimages.h"
 #include "gazetracker.h"
+#include "transparentoutside.h"
 
 #include <QWidget>
 
@@ -12,7 +13,8 @@ class WindowMoveLoop;
 class WindowTicks;
 
 // The monster on the desktop: a frameless, always-on-top 191 x 219 window cut to the monster's
-// outline, opened at the pointer. Every 200 ms, on every repaint the window system asks for and
+// outline (its shape for drawing and for clicks, and transparent pixels beyond it), opened at
+// the pointer. Every 200 ms, on every repaint the window system asks for and
 // on every change of its position it runs one tick (EyesTick): the tracker decides what the
 // eyes show and the compositor draws it. Repaints we request ourselves are not ticks. While the
 // pointer rests, the 200 ms ticks that would change nothing are slept through and run on the
@@ -53,11 +55,13 @@ protected:
 
 private:
     void showMenu(const QPoint& at);
+    void applyOutline(const QRegion& outline);
 
     GazeTracker m_tracker;
     EyeImages m_images;
     WindowTicks* m_ticks;
     bool m_plateShown = false;
+    TransparentOutside m_transparentOutside;
     WindowMoveLoop* m_moveLoop;
 };
 

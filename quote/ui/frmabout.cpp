@@ -3,6 +3,7 @@
 #include "desktopopener.h"
 #include "failure.h"
 #include "messageboxes.h"
+#include "pixelartlabel.h"
 #include "placement.h"
 #include "pngresource.h"
 #include "quotebuildsettings.h"
@@ -137,7 +138,7 @@ frmAbout::frmAbout(PlatformServices services, QWidget* mainWindow)
 
 void frmAbout::buildControls()
 {
-    m_image1 = new QLabel(this);
+    m_image1 = new PixelArtLabel(this);
     m_image1->setObjectName(QStringLiteral("Image1"));
     m_image1->setGeometry(fromTwips(930, 150, 480, 480));
 
@@ -155,7 +156,7 @@ void frmAbout::buildControls()
     Label1(12)->setText(QString::fromUtf8(BuildSettings::Maker));
     Label1(10)->setText(QStringLiteral("Internet:"));
 
-    m_image2 = new QLabel(this);
+    m_image2 = new PixelArtLabel(this);
     m_image2->setObjectName(QStringLiteral("Image2"));
     m_image2->setGeometry(fromTwips(840, 960, 3630, 405));
     m_image2->setPixmap(QPixmap::fromImage(readPngResource(QStringLiteral(":/quote/banner.png"))));
@@ -262,7 +263,8 @@ void frmAbout::Load()
         const QIcon icon = m_mainWindow ? m_mainWindow->windowIcon() : QIcon();
         if (icon.isNull())
             throw Failure(Failure::InvalidCall, QStringLiteral("The main window has no icon"));
-        m_image1->setPixmap(icon.pixmap(m_image1->size()));
+        // The icon as drawn; the label repeats its pixels on a scaled screen.
+        m_image1->setPixmap(icon.pixmap(m_image1->size(), 1.0));
         setWindowIcon(icon);
     });
     m_iconClicked = false;

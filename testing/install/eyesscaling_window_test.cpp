@@ -6,6 +6,7 @@
 #include "settledstrip.h"
 #include "xsession.h"
 
+#include <QHash>
 #include <QSet>
 #include <QTransform>
 
@@ -148,6 +149,97 @@ TEST_F(GlowerboxScaled, EyesLookWhereThePointerIsInScaledCoordinates)
         15s);
     EXPECT_TRUE(sameColours(seen, expected));
 }
+
+// Glowerbox started at a device pixel ratio of 1.5 or 2 with its information sheet open on the
+// first page.
+class GlowerboxScaledSheet : public testing::TestWithParam<double> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(session.isRunning());
+        session.movePointer(300, 150);
+        QProcessEnvironment scaled;
+        scaled.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(GetParam()));
+        session.start(QStringLiteral(GLOWERBOX_PATH), {}, {}, scaled);
+        const QString eyes = session.waitForWindow(title, 30s);
+        ASSERT_FALSE(eyes.isEmpty());
+        QRect place;
+        ASSERT_TRUE(waitUntil(
+            [&] { return (place = session.geometry(eyes)).size() == EyeGeometry::PictureSize * GetParam(); }, 20s));
+        const QPoint leftEye = place.topLeft() + QPoint(75, 71) * GetParam();
+        session.movePointer(leftEye.x(), leftEye.y());
+        session.click(3);
+        std::this_thread::sleep_for(500ms);
+        session.key(QStringLiteral("a"));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (const QString& window : session.findWindows(title))
+                    if (window != eyes)
+                        sheet = window;
+                return !sheet.isEmpty();
+            },
+            30s))
+            << "the information sheet did not open";
+    }
+
+    XSession session;
+    QString sheet;
+};
+
+// The first page shows the eyes icon twice, at its top left and top right. On a scaled screen
+// each keeps the icon's own colours: where smoothing mixes them with each other and with the
+// page, colours turn up that the icon never had.
+TEST_P(GlowerboxScaledSheet, IconsKeepTheirColours)
+{
+    const QImage icon = QImage(QStringLiteral(":/eyes/icon-eyes-32.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(icon.isNull());
+    QSet<QRgb> iconColours;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            if (qAlpha(icon.pixel(x, y)) == 255)
+                iconColours.insert(icon.pixel(x, y));
+    const QRgb red = qRgb(255, 0, 0); // the eyeballs' colour, in no other control of the page
+    ASSERT_TRUE(iconColours.contains(red));
+
+    QImage page;
+    QRect boxes[2];
+    waitUntil(
+        [&] {
+            page = session.screenshot().copy(session.geometry(sheet)).convertToFormat(QImage::Format_RGB32);
+            boxes[0] = boxes[1] = QRect();
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    if (page.pixel(x, y) == red)
+                        boxes[x < page.width() / 2 ? 0 : 1] |= QRect(x, y, 1, 1);
+            return !boxes[0].isEmpty() && !boxes[1].isEmpty();
+        },
+        20s);
+    ASSERT_FALSE(boxes[0].isEmpty() || boxes[1].isEmpty()) << "the icons are not on the page";
+
+    // The page's own grey, the colour most of the sheet shows, shows through the icon.
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            ++counts[page.pixel(x, y)];
+    QRgb background = 0;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count)
+        if (count.value() > counts.value(background))
+            background = count.key();
+
+    for (const QRect& box : boxes) {
+        EXPECT_LE(box.width(), 32 * GetParam()) << "not one icon";
+        int foreign = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                foreign += !iconColours.contains(page.pixel(x, y)) && page.pixel(x, y) != background;
+        EXPECT_EQ(foreign, 0) << "icon at " << box.x() << "," << box.y();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, GlowerboxScaledSheet, testing::Values(1.5, 2.0),
+                         [](const testing::TestParamInfo<double>& row) {
+                             return row.param == 2.0 ? std::string("twice") : std::string("one_and_a_half");
+                         });
 
 } // namespace
 

@@ -2,10 +2,16 @@
 #include "fakeservices.h"
 #include "frmabout.h"
 #include "frmquote.h"
+#include "pngresource.h"
+#include "quoteicon.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
+#include <QSet>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +103,55 @@ TEST_F(QuoteScalingTest, AboutWindowClipsNoText)
     EXPECT_EQ(about.size(), frmAbout::ClientSize);
     for (const std::string& clipped : clippedLabels(about))
         ADD_FAILURE() << clipped;
+}
+
+QSet<QRgb> coloursOf(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QSet<QRgb> colours;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            colours.insert(rgb.pixel(x, y));
+    return colours;
+}
+
+// The banner and the icon are pixel art: at 1.5 and 2 they keep the colours they were drawn
+// with, where smoothing mixes neighbouring pixels into colours of their own (138 for the
+// five-colour banner), and at 2 every pixel becomes a 2 x 2 square.
+TEST_F(QuoteScalingTest, AboutPicturesKeepTheirColoursAndWholePixels)
+{
+    QWidget mainWindow;
+    mainWindow.setWindowIcon(QuoteIcon());
+    frmAbout about(m_fakes.services(), &mainWindow);
+    about.Load();
+    about.show();
+
+    const QColor grey(0xC0, 0xC0, 0xC0); // the window's own, showing through the icon
+    struct Picture {
+        const char* name;
+        const QLabel* label;
+        QImage drawn;
+    };
+    for (const Picture& picture :
+         { Picture { "banner", about.Image2(), readPngResource(QStringLiteral(":/quote/banner.png")) },
+           Picture { "icon", about.Image1(), readPngResource(QStringLiteral(":/quote/aphorel-32.png")) } }) {
+        ASSERT_FALSE(picture.drawn.isNull()) << picture.name;
+        QImage expected(picture.drawn.size(), QImage::Format_RGB32);
+        expected.fill(grey);
+        QPainter(&expected).drawImage(0, 0, picture.drawn);
+
+        const double factor = expectedFactor();
+        const QImage shown = about.grab(QRect(picture.label->pos(), picture.drawn.size()))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32)
+                                 .copy(0, 0, static_cast<int>(picture.drawn.width() * factor),
+                                       static_cast<int>(picture.drawn.height() * factor));
+        EXPECT_EQ(coloursOf(shown), coloursOf(expected)) << picture.name;
+        if (factor == std::floor(factor)) {
+            const QSize scaled = picture.drawn.size() * static_cast<int>(factor);
+            EXPECT_EQ(shown, expected.scaled(scaled, Qt::IgnoreAspectRatio, Qt::FastTransformation)) << picture.name;
+        }
+    }
 }
 
 } // namespace

@@ -230,6 +230,25 @@ TEST_F(EyesWindowTest, PersonalizeTogglesBetweenHeadAndPlateShapes)
     EXPECT_FALSE(window->mask().contains(QPoint(95, 190)));
 }
 
+// Compositors that draw the window whole, whatever its shape, show its pixels as painted:
+// opaque inside the outline, fully transparent beyond it, the scroll only with the plate.
+TEST_F(EyesWindowTest, PixelsBeyondTheOutlineAreTransparent)
+{
+    const auto wrongPixels = [&](const QRegion& outline) {
+        const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        int wrong = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                wrong += qAlpha(shown.pixel(x, y)) != (outline.contains(QPoint(x, y)) ? 255 : 0);
+        return wrong;
+    };
+    EXPECT_EQ(wrongPixels(OutlineRegion(HeadShape)), 0);
+    window->runCommand(EyesCommand::Personalize);
+    EXPECT_EQ(wrongPixels(OutlineRegion(PlateShape)), 0);
+    window->runCommand(EyesCommand::Personalize);
+    EXPECT_EQ(wrongPixels(OutlineRegion(HeadShape)), 0);
+}
+
 TEST_F(EyesWindowTest, AboutIsAnnouncedAndExitClosesAndReleasesTheImages)
 {
     QSignalSpy about(window.get(), &EyesWindow::aboutRequested);

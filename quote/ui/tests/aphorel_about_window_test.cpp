@@ -1,9 +1,11 @@
 #include "placement.h"
+#include "pngresource.h"
 #include "xsession.h"
 
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -166,6 +168,58 @@ TEST_F(AboutWindowTest, OpensCentredWithItsDesignedFace)
     // The icon is drawn where it belongs.
     EXPECT_LT(count(screen, QRect(origin + QPoint(62, 10), QSize(32, 32)), grey), 32 * 32 / 2);
 }
+
+class ScaledAboutWindowTest : public AboutWindowTest, public testing::WithParamInterface<double> { };
+
+// On a screen scaled by 1.5 or 2 the banner keeps its five colours and hard edges: smoothing
+// would mix its blue letters and the grey into colours of their own.
+TEST_P(ScaledAboutWindowTest, BannerKeepsItsColours)
+{
+    const double factor = GetParam();
+    QProcessEnvironment scaled;
+    scaled.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(factor));
+    m_session.start(QStringLiteral(APHOREL_PATH), {}, {}, scaled);
+    const QString main = m_session.waitForWindow(mainTitle, 30s);
+    ASSERT_FALSE(main.isEmpty());
+    QRect mainPlace;
+    ASSERT_TRUE(
+        waitUntil([&] { return (mainPlace = m_session.geometry(main)).size() == mainClientSize * factor; }, 10s));
+    clickAt(mainPlace.topLeft() + aboutButton * factor);
+    const QString about = m_session.waitForWindow(aboutTitle, 30s);
+    ASSERT_FALSE(about.isEmpty()) << "no window titled \"About Aphorel\"";
+    QRect geometry;
+    ASSERT_TRUE(
+        waitUntil([&] { return (geometry = m_session.geometry(about)).size() == aboutClientSize * factor; }, 10s));
+
+    const QImage banner = readPngResource(QStringLiteral(":/quote/banner.png"));
+    ASSERT_FALSE(banner.isNull());
+    QSet<QRgb> drawn;
+    for (int y = 0; y < banner.height(); ++y)
+        for (int x = 0; x < banner.width(); ++x)
+            drawn.insert(banner.pixel(x, y) | 0xff000000u);
+    // Whole screen pixels that lie wholly on the banner's 242 x 27.
+    const QRect place(geometry.topLeft() + QPoint(56, 64) * factor,
+                      QSize(static_cast<int>(242 * factor), static_cast<int>(27 * factor)));
+    QSet<QRgb> shown;
+    waitUntil(
+        [&] {
+            const QImage screen = m_session.screenshot().convertToFormat(QImage::Format_RGB32);
+            shown.clear();
+            for (int y = place.top(); y <= place.bottom(); ++y)
+                for (int x = place.left(); x <= place.right(); ++x)
+                    shown.insert(screen.pixel(x, y));
+            return shown == drawn;
+        },
+        10s);
+    keep(m_session.screenshot(), geometry, QStringLiteral("about-scaled-%1.png").arg(factor));
+    EXPECT_EQ(shown.size(), drawn.size());
+    EXPECT_EQ(shown, drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, ScaledAboutWindowTest, testing::Values(1.5, 2.0),
+                         [](const testing::TestParamInfo<double>& row) {
+                             return row.param == 2.0 ? std::string("twice") : std::string("one_and_a_half");
+                         });
 
 TEST_F(AboutWindowTest, EscapeLeavesItOpenAndEnterClosesIt)
 {
