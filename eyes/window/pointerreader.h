@@ -35,8 +35,9 @@ public:
     virtual Reading readAsked() { return read(); }
     // Called on the first motion after a reading that found the pointer resting, and when the
     // reader can no longer tell. Readers that cannot tell never call it.
-    virtual void setMotionListener(std::function<void()> listener) { static_cast<void>(listener); }
-    virtual void setAnswerListener(std::function<void()> listener) { static_cast<void>(listener); }
+    virtual void setMotionListener(const std::function<void()>& /*listener*/) { }
+    // Called when the answer to the question asked ahead has come, if askAhead() said so.
+    virtual void setAnswerListener(const std::function<void()>& /*listener*/) { }
 };
 
 // Asks Qt (QCursor::pos()): works on every platform, but on X11 each answer is a round trip

@@ -173,14 +173,14 @@ PointerReader::Reading X11PointerReader::readAsked()
     return readWith(asked, justCame);
 }
 
-void X11PointerReader::setMotionListener(std::function<void()> listener)
+void X11PointerReader::setMotionListener(const std::function<void()>& listener)
 {
-    m_motionListener = std::move(listener);
+    m_motionListener = listener;
 }
 
-void X11PointerReader::setAnswerListener(std::function<void()> listener)
+void X11PointerReader::setAnswerListener(const std::function<void()>& listener)
 {
-    m_answerListener = std::move(listener);
+    m_answerListener = listener;
 }
 
 PointerReader::Reading X11PointerReader::readWith(std::optional<QPoint> askedAhead, bool answerJustCame)

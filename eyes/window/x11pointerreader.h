@@ -35,8 +35,8 @@ public:
     Reading read() override;
     bool askAhead(std::chrono::milliseconds delay) override;
     Reading readAsked() override;
-    void setMotionListener(std::function<void()> listener) override;
-    void setAnswerListener(std::function<void()> listener) override;
+    void setMotionListener(const std::function<void()>& listener) override;
+    void setAnswerListener(const std::function<void()>& listener) override;
 
 private:
     // A connection that asks ahead, and what wakes us when its answer comes.

@@ -72,7 +72,8 @@ struct ScaledWindow {
     }
     QPoint toNative(QPoint logical) const
     {
-        return origin + QPoint(qRound((logical.x() - origin.x()) * factor), qRound((logical.y() - origin.y()) * factor));
+        return origin
+            + QPoint(qRound((logical.x() - origin.x()) * factor), qRound((logical.y() - origin.y()) * factor));
     }
 
     // The eye strip on screen shrunk back to the picture's pixels: each taken at its middle.

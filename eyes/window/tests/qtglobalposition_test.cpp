@@ -19,8 +19,7 @@ const std::vector<ScaledScreen> WholeAtOneAndAQuarter { { QRect(0, 0, 1638, 614)
 // Two 1024 x 768 monitors side by side, the right one at 2 (QT_SCREEN_SCALE_FACTORS "1;2").
 const std::vector<ScaledScreen> RightAtTwo { { QRect(0, 0, 1024, 768), 1 }, { QRect(1024, 0, 512, 384), 2 } };
 // The same at 1.5 each: 1024 / 1.5 rounds up to 683, and 683 x 1.5 reaches past the edge.
-const std::vector<ScaledScreen> BothAtOneAndAHalf { { QRect(0, 0, 683, 512), 1.5 },
-                                                     { QRect(1024, 0, 683, 512), 1.5 } };
+const std::vector<ScaledScreen> BothAtOneAndAHalf { { QRect(0, 0, 683, 512), 1.5 }, { QRect(1024, 0, 683, 512), 1.5 } };
 // Stacked, the lower one at 2.
 const std::vector<ScaledScreen> LowerAtTwo { { QRect(0, 0, 1024, 768), 1 }, { QRect(0, 768, 512, 384), 2 } };
 // A 1280 x 1024 primary at 2 beside a 1024 x 768 monitor at 1: below the small one no monitor

@@ -50,7 +50,7 @@ public:
         return { QPoint(900, 171 + static_cast<int>(readings.size())), true };
     }
 
-    void setAnswerListener(std::function<void()> listener) override { m_answerListener = std::move(listener); }
+    void setAnswerListener(const std::function<void()>& listener) override { m_answerListener = listener; }
 
     // The answer to the question asked last comes in.
     void answer() const { m_answerListener(); }
