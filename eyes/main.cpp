@@ -39,6 +39,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     QApplication application(argc, argv);
+    WidenX11SendBuffer();
     QGuiApplication::setDesktopFileName(QString::fromLatin1(BuildSettings::DesktopId));
 
     EyesWindow window(ResourceEyeImages());

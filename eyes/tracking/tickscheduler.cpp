@@ -18,7 +18,7 @@ void TickScheduler::start()
     m_nextTick = 1;
     m_restingPointer.reset();
     m_askedTick.reset();
-    setAlarm(m_nextTick);
+    setReadingAlarm(m_nextTick);
 }
 
 void TickScheduler::stop()
@@ -43,8 +43,9 @@ void TickScheduler::alarmRang()
         sleepUntilChange();
         return;
     }
-    // A tick of a moving pointer, or the look at a resting one asked for ahead.
-    const bool asked = m_restingPointer.has_value();
+    // A tick of a moving pointer, or the look at a resting one, asked for ahead unless it was
+    // already due when planned.
+    const bool asked = m_askedTick == tick;
     m_askedTick.reset();
     const PointerReading reading = asked ? m_target.readAskedPointer() : m_target.readPointer();
     runTick({ reading.x, reading.y }, false);
@@ -125,8 +126,7 @@ void TickScheduler::followReading(const PointerReading& reading)
 void TickScheduler::wakeUp()
 {
     m_restingPointer.reset();
-    m_askedTick.reset();
-    setAlarm(m_nextTick);
+    setReadingAlarm(m_nextTick);
 }
 
 // The next grid tick while the pointer moves. Like a periodic timer, a tick that is already
@@ -136,7 +136,7 @@ void TickScheduler::tickOnTime()
     const std::int64_t now = m_clock.now();
     while (tickTime(m_nextTick) + TickMilliseconds <= now)
         ++m_nextTick;
-    setAlarm(m_nextTick);
+    setReadingAlarm(m_nextTick);
 }
 
 void TickScheduler::sleepUntilChange()
@@ -154,6 +154,19 @@ void TickScheduler::sleepUntilChange()
         m_target.askPointerAt(tickTime(m_checkTick));
         m_askedTick = m_checkTick;
     }
+}
+
+// A tick that reads the pointer: asked for ahead, so that the answer is at hand when the tick
+// rings (the window lets the answer ring it), unless it is due already.
+void TickScheduler::setReadingAlarm(std::int64_t tick)
+{
+    if (tickTime(tick) <= m_clock.now()) {
+        m_askedTick.reset();
+    } else if (m_running && m_askedTick != tick) {
+        m_target.askPointerAt(tickTime(tick));
+        m_askedTick = tick;
+    }
+    setAlarm(tick);
 }
 
 void TickScheduler::setAlarm(std::int64_t tick)

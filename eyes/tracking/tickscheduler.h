@@ -18,12 +18,15 @@ namespace glowerbox {
 // its random sequence are what a plain 200 ms timer would have made of them, and they draw
 // nothing (that is how they were chosen).
 //
+// Every tick that reads the pointer asks for it ahead, a tick before while it moves, so that the
+// answer is at hand when the tick comes.
+//
 // E.g. the pointer stops at tick 40 and the copy says the glance starts on tick 52. The pointer
 // is read at tick 40 and asked ahead for tick 45, 50, ... (a warp makes no motion, so at least
 // once a second someone has to look). The alarm rings at tick 45: ticks 41 to 44 run first,
 // then 45 with the pointer read for it; at tick 50 the same with 46 to 49; at tick 52 ticks 51
 // and 52 run, and 52 draws the glance. Had the mouse moved at 9.5 s instead, ticks 46 and 47
-// (9.2 and 9.4 s) would have run then, and the sleep ended: tick 48 on time, read afresh.
+// (9.2 and 9.4 s) would have run then, and the sleep ended: tick 48 on time, asked for then.
 //
 // It reads no clock and no pointer of its own and draws nothing: the clock and the target do.
 class TickScheduler {
@@ -63,6 +66,7 @@ private:
     void wakeUp();
     void tickOnTime();
     void sleepUntilChange();
+    void setReadingAlarm(std::int64_t tick);
     void setAlarm(std::int64_t tick);
 
     GazeTracker& m_tracker;

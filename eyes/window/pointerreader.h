@@ -10,7 +10,7 @@ namespace glowerbox {
 
 // Where the pointer is on the whole screen, in Qt's global coordinates. The eyes ask every tick
 // while the pointer moves and about once a second while it rests, all day long, so how a reader
-// asks decides what the idle program costs.
+// asks decides what the program costs.
 class PointerReader {
 public:
     struct Reading {
@@ -25,14 +25,19 @@ public:
     // Where the pointer is now.
     virtual Reading read() = 0;
     // Asks now for where the pointer will be `delay` from now, so that readAsked() then has the
-    // answer at hand. Readers that cannot ask ahead read afresh then.
-    virtual void askAhead(std::chrono::milliseconds delay) { static_cast<void>(delay); }
+    // answer at hand; replaces the question asked before. True when the reader calls the answer
+    // listener as soon as that answer has come. Readers that cannot ask ahead read afresh then.
+    virtual bool askAhead(std::chrono::milliseconds delay)
+    {
+        static_cast<void>(delay);
+        return false;
+    }
     virtual Reading readAsked() { return read(); }
     // Called on the first motion after a reading that found the pointer resting, and when the
     // reader can no longer tell. Readers that cannot tell never call it.
-    // By value: the readers that can tell keep the listener, moved in.
-    // NOLINTNEXTLINE(performance-unnecessary-value-param)
-    virtual void setMotionListener(std::function<void()> listener) { static_cast<void>(listener); }
+    virtual void setMotionListener(const std::function<void()>& /*listener*/) { }
+    // Called when the answer to the question asked ahead has come, if askAhead() said so.
+    virtual void setAnswerListener(const std::function<void()>& /*listener*/) { }
 };
 
 // Asks Qt (QCursor::pos()): works on every platform, but on X11 each answer is a round trip
@@ -43,7 +48,7 @@ public:
     Reading read() override;
 };
 
-// The cheapest reader the display allows: on an unscaled X server with XInput 2, our own
+// The cheapest reader the display allows: on an X server with XInput 2, at any scale, our own
 // X11PointerReader; otherwise Qt's.
 std::unique_ptr<PointerReader> makePointerReader();
 

@@ -1,9 +1,12 @@
 #include "x11platform.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QtGlobal>
 
 #include <xcb/xcb.h>
+
+#include <sys/socket.h>
 
 namespace glowerbox {
 
@@ -24,6 +27,18 @@ DisplayAvailability SelectX11Platform(const QByteArray& displayOption)
     // the few kilobytes over the socket costs none.
     qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
     return DisplayAvailability::X11;
+}
+
+void WidenX11SendBuffer()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 == nullptr)
+        return;
+    // Four whole pictures at a scale of 3 (573 x 657 pixels of 4 bytes); the system caps what it
+    // grants (net.core.wmem_max, commonly 208 KiB: the eye strip up to a scale of 2). A failure
+    // leaves the buffer as it was.
+    const int size = 8 * 1024 * 1024;
+    setsockopt(xcb_get_file_descriptor(x11->connection()), SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
 }
 
 } // namespace glowerbox

@@ -16,4 +16,11 @@ enum class DisplayAvailability {
 // -display, empty when not given, wins over DISPLAY, as it does for Qt.
 DisplayAvailability SelectX11Platform(const QByteArray& displayOption);
 
+// Call once the application object is made: lets Qt's X connection take a whole picture of the
+// eyes at once. Linux lets a program write to a local socket only while less than a quarter of
+// its send buffer waits for the reader, so a picture larger than that (the eye strip on a
+// screen scaled by 1.5 or more, the whole monster at any scale) made Qt wait for the X server
+// to read it: one more wakeup a picture.
+void WidenX11SendBuffer();
+
 } // namespace glowerbox

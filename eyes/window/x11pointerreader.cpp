@@ -1,10 +1,13 @@
 #include "x11pointerreader.h"
 
+#include "qtglobalposition.h"
 #include "x11timedpointerquery.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QSocketNotifier>
+#include <QVarLengthArray>
 
 // Xlib only names the display Qt opened; included after Qt, whose names its macros would hide.
 #include <X11/Xlib.h>
@@ -12,7 +15,9 @@
 #include <xcb/xcbext.h>
 #include <xcb/xinput.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <utility>
 
 namespace glowerbox {
@@ -51,10 +56,29 @@ bool selectRawMotion(xcb_connection_t* connection, xcb_window_t root)
     return error == nullptr;
 }
 
-// X answers in device pixels, which are Qt's global coordinates only on unscaled screens.
-bool showsDevicePixels()
+using std::chrono::milliseconds;
+
+// An answer asked ahead that came in longer ago than this, with the pointer moving since, is
+// stale. The tick of a moving pointer wakes on its answer and reads it at once.
+constexpr milliseconds FreshFor(20);
+// Answers that fail to come this often in a row mean a server that cannot ask ahead (its
+// SERVERTIME stands still); fewer are a server that was held up for a while.
+constexpr int MissedAnswersBeforeGivingUp = 3;
+
+// X answers in pixels of the root window; Qt counts its own on scaled screens. Asked at every
+// reading, as Xft.dpi and the monitors can change while the program runs.
+QPoint inQtCoordinates(QPoint rootPixel)
 {
-    return qGuiApp->devicePixelRatio() == 1.0;
+    QVarLengthArray<ScaledScreen, 4> screens; // no allocation per tick on up to four monitors
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary != nullptr)
+        screens.append({ primary->geometry(), primary->devicePixelRatio() });
+    const QList<QScreen*> all = QGuiApplication::screens();
+    for (const QScreen* screen : all) {
+        if (screen != primary)
+            screens.append({ screen->geometry(), screen->devicePixelRatio() });
+    }
+    return QtGlobalPosition(rootPixel, std::span(screens.constData(), static_cast<std::size_t>(screens.size())));
 }
 
 } // namespace
@@ -62,7 +86,7 @@ bool showsDevicePixels()
 std::unique_ptr<X11PointerReader> X11PointerReader::connectToQtDisplay()
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || !showsDevicePixels())
+    if (x11 == nullptr)
         return nullptr;
     // The display Qt was told of (-display or DISPLAY); without Xlib in Qt, DISPLAY alone.
     std::optional<std::string> displayName;
@@ -111,43 +135,56 @@ X11PointerReader::~X11PointerReader() = default;
 
 PointerReader::Reading X11PointerReader::read()
 {
-    return readWith(std::nullopt);
+    return readWith(std::nullopt, false);
 }
 
-void X11PointerReader::askAhead(std::chrono::milliseconds delay)
+bool X11PointerReader::askAhead(milliseconds delay)
 {
-    if (m_broken)
-        return;
-    if (!m_timedQueryTried) {
-        m_timedQueryTried = true;
-        m_timedQuery = X11TimedPointerQuery::connect(m_displayName ? m_displayName->c_str() : nullptr, m_root);
-    }
-    if (m_timedQuery)
-        m_timedQuery->ask(delay);
+    forgetAsked();
+    if (m_broken || !m_serverCanAskAhead)
+        return false;
+    TimedQuery* timed = timedQueryFor(delay);
+    if (timed == nullptr)
+        return false;
+    timed->query->ask(delay);
+    if (!timed->query->hasQuestion())
+        return false;
+    m_asked = timed;
+    timed->answerNotifier->setEnabled(true);
+    return true;
 }
 
 PointerReader::Reading X11PointerReader::readAsked()
 {
-    std::optional<QPoint> asked;
-    if (m_timedQuery) {
-        asked = m_timedQuery->answer();
-        // Without an answer the reading asks afresh; a server that does not answer at all is
-        // not asked ahead again.
-        if (m_timedQuery->hasFailed())
-            m_timedQuery.reset();
+    TimedQuery* timed = std::exchange(m_asked, nullptr);
+    if (timed == nullptr)
+        return readWith(std::nullopt, false);
+    timed->answerNotifier->setEnabled(false);
+    const std::optional<QPoint> asked = timed->query->answer();
+    const bool justCame = asked && X11TimedPointerQuery::Clock::now() - timed->query->answeredAt() <= FreshFor;
+    if (asked)
+        m_missedAnswers = 0;
+    if (timed->query->hasFailed()) {
+        // Without an answer the reading asks afresh, and the next question goes over a new
+        // connection; a server that never answers is not asked ahead again.
+        drop(*timed);
+        m_serverCanAskAhead = ++m_missedAnswers < MissedAnswersBeforeGivingUp;
     }
-    return readWith(asked);
+    return readWith(asked, justCame);
 }
 
-void X11PointerReader::setMotionListener(std::function<void()> listener)
+void X11PointerReader::setMotionListener(const std::function<void()>& listener)
 {
-    m_motionListener = std::move(listener);
+    m_motionListener = listener;
 }
 
-PointerReader::Reading X11PointerReader::readWith(std::optional<QPoint> askedAhead)
+void X11PointerReader::setAnswerListener(const std::function<void()>& listener)
 {
-    if (!m_broken && !showsDevicePixels())
-        giveUp(); // a scaled screen came along
+    m_answerListener = listener;
+}
+
+PointerReader::Reading X11PointerReader::readWith(std::optional<QPoint> askedAhead, bool answerJustCame)
+{
     // While the pointer rests the notifier reads the motion connection (motion it has not told
     // of yet ends the rest when it does); a moving pointer's motion is read here, to know
     // whether it still moves.
@@ -156,8 +193,9 @@ PointerReader::Reading X11PointerReader::readWith(std::optional<QPoint> askedAhe
     if (m_broken)
         return { QCursor::pos(), true };
 
-    // An answer from before the pointer moved is stale.
-    std::optional<QPoint> position = moved ? std::nullopt : askedAhead;
+    // An answer from before the pointer moved is stale, unless it has only just come: then it
+    // is as fresh as a round trip's would be.
+    std::optional<QPoint> position = moved && !answerJustCame ? std::nullopt : askedAhead;
     if (!position)
         position = answer(xcb_query_pointer(m_queries.get(), m_root).sequence);
     if (!position) {
@@ -165,7 +203,7 @@ PointerReader::Reading X11PointerReader::readWith(std::optional<QPoint> askedAhe
         return { QCursor::pos(), true };
     }
     m_motionNotifier->setEnabled(!moved);
-    return { *position, moved };
+    return { inQtCoordinates(*position), moved };
 }
 
 bool X11PointerReader::takeMotion()
@@ -189,12 +227,83 @@ std::optional<QPoint> X11PointerReader::answer(unsigned int sequence)
     return X11PointerPosition(xcb_query_pointer_reply(m_queries.get(), { sequence }, nullptr));
 }
 
+// An idle connection if there is one, else a new one while there are fewer than two, else one
+// that is free by the time asked for (the question then waits behind the one held there).
+X11PointerReader::TimedQuery* X11PointerReader::timedQueryFor(milliseconds delay)
+{
+    for (TimedQuery& timed : m_timedQueries) {
+        if (timed.query && timed.query->isIdle())
+            return &timed;
+    }
+    for (TimedQuery& timed : m_timedQueries) {
+        if (!timed.query && connectTimedQuery(timed))
+            return &timed;
+    }
+    for (TimedQuery& timed : m_timedQueries) {
+        if (timed.query && timed.query->isFreeBy(delay))
+            return &timed;
+    }
+    return nullptr;
+}
+
+bool X11PointerReader::connectTimedQuery(TimedQuery& timed)
+{
+    timed.query = X11TimedPointerQuery::connect(m_displayName ? m_displayName->c_str() : nullptr, m_root);
+    if (!timed.query) {
+        // No SYNC: nothing to ask ahead with, unless a connection made before still works.
+        m_serverCanAskAhead = std::any_of(m_timedQueries.begin(), m_timedQueries.end(),
+                                          [](const TimedQuery& other) { return other.query != nullptr; });
+        return false;
+    }
+    const int descriptor = timed.query->fileDescriptor();
+    if (timed.answerNotifier) {
+        timed.answerNotifier->setSocket(descriptor);
+    } else {
+        timed.answerNotifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+        QObject::connect(timed.answerNotifier.get(), &QSocketNotifier::activated, timed.answerNotifier.get(),
+                         [this, &timed] { answerCame(timed); });
+    }
+    timed.answerNotifier->setEnabled(false);
+    return true;
+}
+
+void X11PointerReader::answerCame(TimedQuery& timed)
+{
+    if (&timed != m_asked) {
+        timed.answerNotifier->setEnabled(false);
+        return;
+    }
+    // Anything else that came in (an error) is read and dropped by hasAnswer(); the notifier
+    // then waits on.
+    if (!timed.query->hasAnswer())
+        return;
+    timed.answerNotifier->setEnabled(false);
+    if (m_answerListener)
+        m_answerListener();
+}
+
+void X11PointerReader::forgetAsked()
+{
+    if (TimedQuery* timed = std::exchange(m_asked, nullptr))
+        timed->answerNotifier->setEnabled(false);
+}
+
+void X11PointerReader::drop(TimedQuery& timed)
+{
+    if (m_asked == &timed)
+        m_asked = nullptr;
+    if (timed.answerNotifier)
+        timed.answerNotifier->setEnabled(false);
+    timed.query.reset();
+}
+
 void X11PointerReader::giveUp()
 {
     m_broken = true;
     // Closed, not just left alone: raw motion nobody reads would pile up in the X server.
     m_motionNotifier->setEnabled(false);
-    m_timedQuery.reset();
+    for (TimedQuery& timed : m_timedQueries)
+        drop(timed);
     m_motion.reset();
     m_queries.reset();
 }

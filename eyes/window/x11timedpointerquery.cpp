@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include <poll.h>
 
@@ -18,10 +19,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// The answer is asked for this much before the time wanted: the server takes the question a
-// moment after we send it, and a timer of ours may ring a moment early.
-constexpr milliseconds AnswerAhead(20);
-// An answer this late is not coming (a server whose SERVERTIME does not advance): stop asking.
+// An answer this late is given up: the server is held up, or its SERVERTIME does not advance.
 constexpr milliseconds GiveUpAfter(250);
 
 // The SERVERTIME counter among the server's system counters. Read by hand: each entry is a
@@ -82,18 +80,31 @@ X11TimedPointerQuery::X11TimedPointerQuery(X11Connection connection, std::uint32
 {
 }
 
+bool X11TimedPointerQuery::isIdle() const
+{
+    return !m_pending && m_heldUntil <= Clock::now();
+}
+
+bool X11TimedPointerQuery::isFreeBy(milliseconds delay) const
+{
+    return m_heldUntil <= Clock::now() + delay;
+}
+
 void X11TimedPointerQuery::ask(milliseconds delay)
 {
     forget();
     if (m_failed)
         return;
+    // Answers to forgotten questions are dropped as they are read: read them now, so that the
+    // descriptor is not left readable with nothing for us.
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection.get()))
+        std::free(event);
     const Clock::time_point now = Clock::now();
-    const Clock::time_point wanted = now + delay - AnswerAhead;
+    if (!isFreeBy(delay))
+        return;
     // A question asked before still holds the connection; this one is taken after it.
     const Clock::time_point taken = std::max(now, m_heldUntil);
-    if (m_heldUntil > now && wanted < m_heldUntil)
-        return;
-    const auto hold = std::chrono::ceil<milliseconds>(std::max(wanted - taken, Clock::duration::zero()));
+    const auto hold = std::chrono::ceil<milliseconds>(std::max(now + delay - taken, Clock::duration::zero()));
 
     xcb_sync_waitcondition_t condition {};
     condition.trigger.counter = m_serverTime;
@@ -108,38 +119,70 @@ void X11TimedPointerQuery::ask(milliseconds delay)
     m_heldUntil = taken + hold;
 }
 
-std::optional<QPoint> X11TimedPointerQuery::answer()
+bool X11TimedPointerQuery::hasAnswer()
 {
-    if (!m_pending || m_failed)
-        return std::nullopt;
-    const unsigned int sequence = *std::exchange(m_pending, std::nullopt);
-    const Clock::time_point giveUpAt = std::max(Clock::now(), m_heldUntil) + GiveUpAfter;
+    if (m_answer || m_failed)
+        return true;
+    if (!m_pending)
+        return false;
     void* reply = nullptr;
     xcb_generic_error_t* error = nullptr;
-    // Normally the answer came while we slept and is read without waiting.
-    while (xcb_poll_for_reply(m_connection.get(), sequence, &reply, &error) == 0) {
-        const auto left = std::chrono::ceil<milliseconds>(giveUpAt - Clock::now());
-        if (left.count() <= 0 || xcb_connection_has_error(m_connection.get())) {
-            m_failed = true;
-            xcb_discard_reply(m_connection.get(), sequence);
-            return std::nullopt;
-        }
-        pollfd socket { xcb_get_file_descriptor(m_connection.get()), POLLIN, 0 };
-        poll(&socket, 1, static_cast<int>(left.count()));
+    if (xcb_poll_for_reply(m_connection.get(), *m_pending, &reply, &error) == 0) {
+        // Nothing else is meant to arrive here, but what does (an error) must not pile up.
+        while (xcb_generic_event_t* event = xcb_poll_for_queued_event(m_connection.get()))
+            std::free(event);
+        if (xcb_connection_has_error(m_connection.get()))
+            fail();
+        return m_failed;
     }
     std::free(error);
-    // Nothing else is meant to arrive here, but what does (an error) must not pile up.
-    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(m_connection.get()))
-        std::free(event);
-    const std::optional<QPoint> position = X11PointerPosition(static_cast<xcb_query_pointer_reply_t*>(reply));
-    m_failed = !position;
-    return position;
+    take(reply);
+    return true;
+}
+
+std::optional<QPoint> X11TimedPointerQuery::answer()
+{
+    if (m_pending && !m_failed) {
+        const Clock::time_point giveUpAt = std::max(Clock::now(), m_heldUntil) + GiveUpAfter;
+        // Normally the answer has come, or woke the caller, and is read without waiting.
+        while (!hasAnswer()) {
+            const auto left = std::chrono::ceil<milliseconds>(giveUpAt - Clock::now());
+            if (left.count() <= 0) {
+                fail();
+                break;
+            }
+            pollfd socket { fileDescriptor(), POLLIN, 0 };
+            poll(&socket, 1, static_cast<int>(left.count()));
+        }
+    }
+    return std::exchange(m_answer, std::nullopt);
+}
+
+int X11TimedPointerQuery::fileDescriptor() const
+{
+    return xcb_get_file_descriptor(m_connection.get());
+}
+
+void X11TimedPointerQuery::take(void* reply)
+{
+    m_pending.reset();
+    // The server has answered all there was: nothing holds the connection any longer.
+    m_heldUntil = m_answeredAt = Clock::now();
+    m_answer = X11PointerPosition(static_cast<xcb_query_pointer_reply_t*>(reply));
+    m_failed = !m_answer;
+}
+
+void X11TimedPointerQuery::fail()
+{
+    m_failed = true;
+    forget();
 }
 
 void X11TimedPointerQuery::forget()
 {
     if (m_pending)
         xcb_discard_reply(m_connection.get(), *std::exchange(m_pending, std::nullopt));
+    m_answer.reset();
 }
 
 } // namespace glowerbox

@@ -10,6 +10,8 @@
 
 #include <xcb/xcb.h>
 
+#include <signal.h>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -270,6 +272,16 @@ void XSession::killServer()
         m_server->kill();
         m_server->waitForFinished(5000);
     }
+}
+
+void XSession::holdServer(std::chrono::milliseconds duration)
+{
+    if (!isRunning())
+        return;
+    const auto server = static_cast<pid_t>(m_server->processId());
+    ::kill(server, SIGSTOP);
+    std::this_thread::sleep_for(duration);
+    ::kill(server, SIGCONT);
 }
 
 bool XSession::isRunning() const

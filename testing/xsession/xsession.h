@@ -65,6 +65,9 @@ public:
     std::vector<QRect> monitors() const { return m_monitors; }
     // Kills the X server under the programs still running, as a crash of the server would.
     void killServer();
+    // Stops the X server for a while and lets it go on, as a server held up (swapping, a debugger,
+    // a stalled graphics driver) would be; its clients' questions go unanswered meanwhile.
+    void holdServer(std::chrono::milliseconds duration);
     QString display() const { return m_display; }
     QString homeDir() const;
     QString configDir() const; // XDG_CONFIG_HOME of the programs started here

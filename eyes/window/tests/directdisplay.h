@@ -55,6 +55,12 @@ public:
         xcb_flush(m_connection);
     }
 
+    // Waits until the server has carried out every request sent before.
+    void sync() const
+    {
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
     // A warp, as xdotool's mousemove makes it: the pointer jumps without raw motion.
     void warp(QPoint to) const
     {

@@ -27,11 +27,11 @@ struct RunningEyes {
     QRect geometry;
 };
 
-inline RunningEyes startEyes(XSession& session, QPoint pointer, const QProcessEnvironment& extraEnvironment = {})
+inline RunningEyes startEyes(XSession& session, QPoint pointer, const QProcessEnvironment& environment = {})
 {
     session.movePointer(pointer.x(), pointer.y());
     RunningEyes eyes;
-    eyes.process = session.start(QStringLiteral(GLOWERBOX_PATH), {}, {}, extraEnvironment);
+    eyes.process = session.start(QStringLiteral(GLOWERBOX_PATH), {}, {}, environment);
     const QString pid = QString::number(eyes.process->processId());
     // By the program, not the title: other copies may show the same title.
     waitUntil(

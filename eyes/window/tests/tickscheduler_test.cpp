@@ -189,9 +189,13 @@ std::vector<TickRecord> runPlainTimer(const History& history)
     return records;
 }
 
+// How the pointer source answers a question asked ahead: as an X server with SYNC does, with
+// where the pointer was at the time asked for, or not at all, as one without it, where the
+// reading asks afresh.
+enum class AnswersAhead { AtTheTimeAskedFor, None };
+
 // The program as it is now: the scheduler on a fake clock. The pointer source behaves as the X
-// server does: raw motion for mouse moves, none for warps, and an answer to a question asked
-// ahead that tells where the pointer was at the time asked for.
+// server does: raw motion for mouse moves, none for warps, and answers to questions asked ahead.
 class SleepingProgram final : private TickClock, private TickTarget {
 public:
     struct Reading {
@@ -201,9 +205,11 @@ public:
     };
 
     // A real timer rings a little late; `alarmLateness` says how late.
-    explicit SleepingProgram(const History& history, std::int64_t alarmLateness = 0)
+    explicit SleepingProgram(const History& history, std::int64_t alarmLateness = 0,
+                             AnswersAhead answers = AnswersAhead::AtTheTimeAskedFor)
         : m_history(history)
         , m_alarmLateness(alarmLateness)
+        , m_answers(answers)
         , m_scheduler(m_tracker, *this, *this)
     {
     }
@@ -269,6 +275,8 @@ private:
         EXPECT_TRUE(m_askedFor && *m_askedFor <= m_now && *m_askedFor + m_alarmLateness >= m_now)
             << "the answer read at " << m_now << " is not the one asked for this tick";
         const std::optional<std::int64_t> asked = std::exchange(m_askedFor, std::nullopt);
+        if (m_answers == AnswersAhead::None)
+            return readAt(m_now, false);
         return readAt(asked.value_or(m_now), asked.has_value());
     }
 
@@ -297,6 +305,7 @@ private:
 
     const History& m_history;
     const std::int64_t m_alarmLateness;
+    const AnswersAhead m_answers;
     GazeTracker m_tracker;
     WindowPicture m_window;
     TickScheduler m_scheduler;
@@ -394,6 +403,30 @@ TEST_P(SleepingTicks, ComeOutAsThePlainTimersTickByTick)
 
     SleepingProgram program(history);
     expectSameTicks(plain, program.run(), 0);
+}
+
+// Every grid tick that reads the pointer, moving or resting, reads the answer to a question
+// asked for its own time (the fake checks the time): the window then wakes once for it.
+TEST_P(SleepingTicks, ReadThePointerOnEveryGridTickFromAnAnswerAskedAhead)
+{
+    const History& history = GetParam();
+    SleepingProgram program(history);
+    program.run();
+    for (const SleepingProgram::Reading& reading : program.readings) {
+        const bool fullRedraw = std::find(history.fullRedraws.begin(), history.fullRedraws.end(), reading.time)
+            != history.fullRedraws.end();
+        EXPECT_TRUE(reading.asked || fullRedraw) << "the tick at " << reading.time << " asked afresh";
+    }
+}
+
+// A server that cannot ask ahead: the scheduler asks all the same, and every reading reads
+// afresh when it is due.
+class SleepingTicksWithoutAnswersAhead : public testing::TestWithParam<History> { };
+
+TEST_P(SleepingTicksWithoutAnswersAhead, ComeOutAsThePlainTimersTickByTick)
+{
+    SleepingProgram program(GetParam(), 0, AnswersAhead::None);
+    expectSameTicks(runPlainTimer(GetParam()), program.run(), 0);
 }
 
 constexpr std::int64_t AlarmLateness = 3;
@@ -494,6 +527,8 @@ std::string historyName(const testing::TestParamInfo<History>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(PointerHistories, SleepingTicks, testing::ValuesIn(pointerHistories()), historyName);
+INSTANTIATE_TEST_SUITE_P(PointerHistories, SleepingTicksWithoutAnswersAhead, testing::ValuesIn(pointerHistories()),
+                         historyName);
 INSTANTIATE_TEST_SUITE_P(PointerHistories, SleepingTicksWithLateAlarms,
                          testing::ValuesIn(withNothingBetweenATickAndItsLateAlarm(pointerHistories())), historyName);
 

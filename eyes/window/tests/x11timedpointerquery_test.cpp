@@ -7,14 +7,18 @@
 #include <chrono>
 #include <thread>
 
-// The question asked ahead is answered with the pointer as it is at the time asked for, and the
-// answer is there when that time comes. (A reading that had to wait for the server would take a
-// round trip, well under the bounds here; the bounds catch a question held for the wrong time.)
+#include <poll.h>
+
+// A question asked ahead is answered at the time asked for, not before, with the pointer as it
+// is then; the answer wakes whoever sleeps on the connection, and nothing else does. The upper
+// bounds are loose (a busy machine answers late); the lower ones catch a question held for the
+// wrong time.
 
 namespace glowerbox {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
 namespace {
 
@@ -37,14 +41,24 @@ protected:
         return root;
     }
 
-    // Reads the answer at `at` after `start`; how long the reading took goes to `waited`.
-    std::optional<QPoint> answerAt(Clock::time_point start, std::chrono::milliseconds at, Clock::duration& waited)
+    // Sleeps on the connection as the program does; how long after `start` it woke, if it did
+    // within `limit` of `start`.
+    std::optional<milliseconds> wokenAfter(Clock::time_point start, milliseconds limit) const
     {
-        std::this_thread::sleep_until(start + at);
-        const Clock::time_point reading = Clock::now();
-        const std::optional<QPoint> answer = query->answer();
-        waited = Clock::now() - reading;
-        return answer;
+        for (;;) {
+            const auto left = std::chrono::ceil<milliseconds>(start + limit - Clock::now());
+            if (left.count() <= 0)
+                return std::nullopt;
+            pollfd socket { query->fileDescriptor(), POLLIN, 0 };
+            if (poll(&socket, 1, static_cast<int>(left.count())) == 1)
+                return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+        }
+    }
+
+    bool isReadable() const
+    {
+        pollfd socket { query->fileDescriptor(), POLLIN, 0 };
+        return poll(&socket, 1, 0) == 1;
     }
 
     XSession session;
@@ -54,17 +68,24 @@ protected:
     const QPoint after { 700, 500 };
 };
 
-TEST_F(TimedPointerQuery, TellsWhereThePointerIsAtTheTimeAskedForWithoutWaiting)
+TEST_F(TimedPointerQuery, AnswersAtTheTimeAskedForWithThePointerAsItIsThen)
 {
     const Clock::time_point start = Clock::now();
     query->ask(600ms);
+    EXPECT_TRUE(query->hasQuestion());
+    EXPECT_FALSE(query->isIdle());
     std::this_thread::sleep_until(start + 200ms);
     display.warp(after);
+    EXPECT_FALSE(query->hasAnswer()) << "answered before the time asked for";
 
-    Clock::duration waited;
-    EXPECT_EQ(answerAt(start, 600ms, waited), after) << "answered when asked, not when asked for";
-    EXPECT_LT(waited, 100ms) << "the answer was not there yet";
+    const std::optional<milliseconds> woken = wokenAfter(start, 2s);
+    ASSERT_TRUE(woken) << "no answer came";
+    EXPECT_GE(woken->count(), 598) << "answered before the time asked for";
+    EXPECT_LE(woken->count(), 900);
+    EXPECT_TRUE(query->hasAnswer());
+    EXPECT_EQ(query->answer(), after) << "answered when asked, not when asked for";
     EXPECT_FALSE(query->hasFailed());
+    EXPECT_TRUE(query->isIdle());
 }
 
 // The server answers a connection's questions in order: a question held for later holds the
@@ -77,25 +98,38 @@ TEST_F(TimedPointerQuery, ASecondQuestionIsHeldOnlyUntilItsOwnTime)
     std::this_thread::sleep_until(start + 550ms);
     display.warp(after);
 
-    Clock::duration waited;
-    EXPECT_EQ(answerAt(start, 700ms, waited), after);
-    EXPECT_LT(waited, 100ms) << "the second question was held too long";
+    // The first question's answer, forgotten, is dropped as it is read.
+    while (!query->hasAnswer())
+        ASSERT_TRUE(wokenAfter(start, 2s)) << "no answer came";
+    const Clock::duration answered = Clock::now() - start;
+    EXPECT_GE(answered, 698ms);
+    EXPECT_LE(answered, 1000ms) << "the second question was held too long";
+    EXPECT_EQ(query->answer(), after);
 }
 
 TEST_F(TimedPointerQuery, AQuestionForATimeTheConnectionIsHeldPastIsNotAsked)
 {
     query->ask(600ms);
     query->ask(100ms);
+    EXPECT_FALSE(query->hasQuestion());
+    EXPECT_FALSE(query->isFreeBy(100ms));
+    EXPECT_TRUE(query->isFreeBy(700ms));
     const Clock::time_point reading = Clock::now();
     EXPECT_EQ(query->answer(), std::nullopt);
     EXPECT_LT(Clock::now() - reading, 100ms) << "waited for the question held before";
     EXPECT_FALSE(query->hasFailed());
 
-    // Once that question is answered, the connection is free again.
+    // Once that question is answered, the connection is free again, and the forgotten answer
+    // wakes nobody.
     std::this_thread::sleep_for(700ms);
-    query->ask(200ms);
-    Clock::duration waited;
-    EXPECT_EQ(answerAt(Clock::now(), 200ms, waited), before);
+    EXPECT_TRUE(query->isIdle());
+    const Clock::time_point start = Clock::now();
+    query->ask(300ms);
+    EXPECT_FALSE(isReadable()) << "the forgotten answer is still waiting to be read";
+    const std::optional<milliseconds> woken = wokenAfter(start, 2s);
+    ASSERT_TRUE(woken);
+    EXPECT_GE(woken->count(), 298);
+    EXPECT_EQ(query->answer(), before);
 }
 
 } // namespace
