@@ -3,11 +3,10 @@
 #include "eyegeometry.h"
 #include "eyesicon.h"
 #include "eyesmenu.h"
+#include "interactivemove.h"
 #include "outlineregion.h"
 #include "painteyeswindow.h"
 #include "placeatpointer.h"
-#include "windowmanagermove.h"
-#include "windowmoveloop.h"
 #include "windowticks.h"
 
 #include <QCloseEvent>
@@ -37,7 +36,7 @@ QList<QRect> monitorGeometries()
 EyesWindow::EyesWindow(const EyeImageSources& images, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_ticks(new WindowTicks(this, m_images, m_tracker))
-    , m_moveLoop(new WindowMoveLoop(this))
+    , m_move(new InteractiveMove(this))
 {
     setWindowTitle(QStringLiteral("Glowerkin '95"));
     setWindowIcon(EyesIcon());
@@ -105,11 +104,7 @@ void EyesWindow::runCommand(EyesCommand command)
 
 void EyesWindow::startMove()
 {
-    // A window manager moves the window itself, from where the pointer is now; without one
-    // (a bare X server) the window follows the pointer on its own.
-    if (StartWindowManagerMove(*this))
-        return;
-    m_moveLoop->start();
+    m_move->start();
 }
 
 void EyesWindow::showMenu()

@@ -8,7 +8,7 @@
 namespace glowerbox {
 
 enum class EyesCommand;
-class WindowMoveLoop;
+class InteractiveMove;
 class WindowTicks;
 
 // The monster on the desktop: a frameless, always-on-top 191 x 219 window cut to the monster's
@@ -57,7 +57,7 @@ private:
     EyeImages m_images;
     WindowTicks* m_ticks;
     bool m_plateShown = false;
-    WindowMoveLoop* m_moveLoop;
+    InteractiveMove* m_move;
 };
 
 } // namespace glowerbox

@@ -1,3 +1,4 @@
+#include "clicktarget.h"
 #include "eyegeometry.h"
 #include "outlineregion.h"
 #include "runningeyes.h"
@@ -96,6 +97,20 @@ std::string describe(const QRect& rectangle)
 {
     return std::to_string(rectangle.width()) + "x" + std::to_string(rectangle.height()) + "+"
         + describe(rectangle.topLeft());
+}
+
+// Moves the pointer to `pointer` as a hand would, stirring it there until the window has come to
+// `corner`: a manager that takes hold of the pointer only after the first motion moves the
+// window on the next.
+bool dragWindowTo(const XSession& session, const RunningEyes& eyes, QPoint pointer, QPoint corner)
+{
+    return waitUntil(
+        [&] {
+            session.movePointerLikeMouse(pointer.x() - 1, pointer.y());
+            session.movePointerLikeMouse(pointer.x(), pointer.y());
+            return waitUntil([&] { return session.geometry(eyes.window).topLeft() == corner; }, 500ms);
+        },
+        10s);
 }
 
 // One pixel inside each corner and the middle of each edge.
@@ -330,12 +345,65 @@ TEST_F(GlowerboxDesktop, EscapeDuringAMovePutsTheWindowBack)
     ASSERT_FALSE(waitForMenu(session, eyes).isEmpty());
     session.key(QStringLiteral("m"));
     ASSERT_TRUE(waitForMenuClosed(session, eyes));
-    session.movePointerLikeMouse(corner.x() + face.x() + 200, corner.y() + face.y() + 50);
-    EXPECT_TRUE(waitUntil([&] { return session.geometry(eyes.window).topLeft() == corner + QPoint(200, 50); }, 10s));
+    EXPECT_TRUE(dragWindowTo(session, eyes, corner + face + QPoint(200, 50), corner + QPoint(200, 50)));
 
     session.key(QStringLiteral("Escape"));
     EXPECT_TRUE(waitUntil([&] { return session.geometry(eyes.window).topLeft() == corner; }, 10s));
 }
+
+struct MoveEnding {
+    const char* name;
+    const char* key; // the key that ends the move, or null for a left click
+    bool putsBack;
+};
+
+void PrintTo(const MoveEnding& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class GlowerboxMoveEnding : public GlowerboxDesktop, public testing::WithParamInterface<MoveEnding> { };
+
+// Once a move has ended, nothing may hold the pointer or the keyboard any more: a window
+// manager that kept its grab swallowed the next click anywhere, and the monster's menu with it.
+TEST_P(GlowerboxMoveEnding, LeavesThePointerAndKeyboardFree)
+{
+    const RunningEyes eyes = startEyes(session, { 300, 200 });
+    ASSERT_FALSE(eyes.window.isEmpty());
+    const QPoint corner = eyes.geometry.topLeft();
+    ClickTarget target(session.display(), QRect(700, 500, 200, 150)); // clear of the monster wherever it goes
+    std::optional<QPoint> targetCentre;
+    ASSERT_TRUE(waitUntil([&] { return (targetCentre = target.centre()).has_value(); }, 10s));
+
+    rightClickAt(session, corner + face);
+    ASSERT_FALSE(waitForMenu(session, eyes).isEmpty());
+    session.key(QStringLiteral("m"));
+    ASSERT_TRUE(waitForMenuClosed(session, eyes));
+    const QPoint step(100, 60);
+    ASSERT_TRUE(dragWindowTo(session, eyes, corner + face + step, corner + step)) << "the move did not start";
+
+    if (GetParam().key)
+        session.key(QString::fromLatin1(GetParam().key));
+    else
+        session.click(1);
+    const QPoint place = GetParam().putsBack ? corner : corner + step;
+    EXPECT_TRUE(waitUntil([&] { return session.geometry(eyes.window).topLeft() == place; }, 10s));
+
+    EXPECT_TRUE(waitUntil([&] { return !somethingIsGrabbed(session.display()); }, 5s))
+        << "the pointer or the keyboard is still grabbed";
+    // A click elsewhere reaches the window there...
+    session.movePointerLikeMouse(targetCentre->x(), targetCentre->y());
+    session.click(1);
+    EXPECT_TRUE(target.waitForPress(5s)) << "the click on another window was lost";
+    // ...and a right click on the monster opens its menu.
+    rightClickAt(session, session.geometry(eyes.window).topLeft() + face);
+    EXPECT_FALSE(waitForMenu(session, eyes).isEmpty()) << "no menu after the move";
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, GlowerboxMoveEnding,
+                         testing::Values(MoveEnding { "escape", "Escape", true },
+                                         MoveEnding { "left_click", nullptr, false }),
+                         [](const testing::TestParamInfo<MoveEnding>& row) { return std::string(row.param.name); });
 
 TEST_F(GlowerboxDesktop, ExitEndsTheProgramWithCodeZero)
 {
