@@ -1,5 +1,6 @@
 #include "eyeswindow.h"
 
+#include "desktopmonitors.h"
 #include "eyegeometry.h"
 #include "eyesicon.h"
 #include "eyesmenu.h"
@@ -7,31 +8,18 @@
 #include "outlineregion.h"
 #include "painteyeswindow.h"
 #include "placeatpointer.h"
+#include "staysonmonitors.h"
 #include "windowticks.h"
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QWindow>
 
 namespace glowerbox {
-
-namespace {
-
-QList<QRect> monitorGeometries()
-{
-    QList<QRect> monitors;
-    for (const QScreen* screen : QGuiApplication::screens())
-        monitors.append(screen->geometry());
-    return monitors;
-}
-
-} // namespace
 
 EyesWindow::EyesWindow(const EyeImageSources& images, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -45,7 +33,9 @@ EyesWindow::EyesWindow(const EyeImageSources& images, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
 
-    move(PlaceAtPointer(QCursor::pos(), monitorGeometries()));
+    const DesktopMonitors monitors = CurrentDesktopMonitors();
+    move(PlaceAtPointer(QCursor::pos(), monitors.geometries, monitors.workAreas));
+    new StaysOnMonitors(this);
     m_images.LoadEyeImages(images);
 
     // Repaints the window system asks for arrive as expose events of the native window;
