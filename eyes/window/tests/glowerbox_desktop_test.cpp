@@ -297,6 +297,27 @@ TEST_F(GlowerboxMonitorChange, ComeBackWhenTheScreenShrinks)
     EXPECT_EQ(settled.value_or(QRect()).topLeft(), QPoint(800 - 191, 600 - 219));
 }
 
+// A panel that appears under the eyes later (started after them, or shown again) pushes them
+// off it as well.
+TEST_F(GlowerboxDesktop, MoveOffAPanelThatAppearsUnderThem)
+{
+    if (session.windowManager() == WindowManager::None)
+        GTEST_SKIP() << "without a window manager nothing keeps windows off a panel";
+    const QRect monitor = session.monitors().front();
+    QRect screen;
+    for (const QRect& each : session.monitors())
+        screen = screen.united(each);
+    const RunningEyes eyes = startEyes(session, { monitor.left() + 10, monitor.bottom() - 10 });
+    ASSERT_FALSE(eyes.window.isEmpty());
+    ASSERT_EQ(session.frameGeometry(eyes.window).bottom(), monitor.bottom() - 10);
+
+    StrutPanel panel(session.display(), screen.size(), monitor.left(), monitor.width(), 40);
+    QRect window;
+    EXPECT_TRUE(waitUntil([&] { return !(window = session.frameGeometry(eyes.window)).intersects(panel.area()); }, 10s))
+        << "window " << describe(window) << " over the panel " << describe(panel.area());
+    EXPECT_TRUE(monitor.contains(window)) << "window " << describe(window);
+}
+
 TEST_F(GlowerboxDesktop, RightClickOpensTheMenuOnlyInsideTheShape)
 {
     const RunningEyes eyes = startEyes(session, { 300, 200 });
