@@ -5,6 +5,7 @@
 #include "frmabout.h"
 #include "frmquote.h"
 #include "helpviewer.h"
+#include "placement.h"
 #include "quotebuildsettings.h"
 #include "quoteicon.h"
 #include "startprocedure.h"
@@ -54,7 +55,8 @@ int main(int argc, char* argv[])
     QAccessible::installFactory(AccessibleFactory);
 
     SystemServices system(QStringLiteral("aphorel"));
-    X11RunningCopyActivator runningCopy;
+    // A second start also brings the running copy's window back where a monitor shows it.
+    X11RunningCopyActivator runningCopy(placeBackInSight);
     StartProcedure start(system.services(), runningCopy);
     const std::unique_ptr<frmQuote> window = start.run();
     if (!window)

@@ -10,7 +10,7 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xcl
                libatspi2.0-dev at-spi2-core dbus-daemon dbus-bin   # the screen-reader tests
                clang-format)        # the layout check
 # ./test --desktops only: the other window managers the programs are tried under.
-DESKTOP_PACKAGES=(xfwm4 metacity)
+DESKTOP_PACKAGES=(xfwm4 metacity dbus-x11)   # dbus-x11: xfwm4 reads its settings over a session bus it starts
 # bench/run only: the fortune xmessage shows, and the profilers the figures were checked with.
 BENCH_PACKAGES=(fortune-mod fortunes-min heaptrack linux-perf valgrind)
 # ./test --lint only: the static analyser.

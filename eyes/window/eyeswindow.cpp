@@ -1,13 +1,14 @@
 #include "eyeswindow.h"
 
+#include "desktopmonitors.h"
 #include "eyegeometry.h"
 #include "eyesicon.h"
 #include "eyesmenu.h"
+#include "interactivemove.h"
 #include "outlineregion.h"
 #include "painteyeswindow.h"
 #include "placeatpointer.h"
-#include "windowmanagermove.h"
-#include "windowmoveloop.h"
+#include "staysonmonitors.h"
 #include "windowticks.h"
 #include "x11inputshape.h"
 
@@ -19,27 +20,14 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QWindow>
 
 namespace glowerbox {
 
-namespace {
-
-QList<QRect> monitorGeometries()
-{
-    QList<QRect> monitors;
-    for (const QScreen* screen : QGuiApplication::screens())
-        monitors.append(screen->geometry());
-    return monitors;
-}
-
-} // namespace
-
 EyesWindow::EyesWindow(const EyeImageSources& images, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_ticks(new WindowTicks(this, m_images, m_tracker))
-    , m_moveLoop(new WindowMoveLoop(this))
+    , m_move(new InteractiveMove(this))
 {
     setWindowTitle(QStringLiteral("Glowerkin '95"));
     setWindowIcon(EyesIcon());
@@ -49,7 +37,9 @@ EyesWindow::EyesWindow(const EyeImageSources& images, QWidget* parent)
     // opaque surfaces, every one outside it is transparent.
     setAttribute(Qt::WA_TranslucentBackground);
 
-    move(PlaceAtPointer(QCursor::pos(), monitorGeometries()));
+    const DesktopMonitors monitors = CurrentDesktopMonitors();
+    move(PlaceAtPointer(QCursor::pos(), monitors.geometries, monitors.workAreas));
+    new StaysOnMonitors(this);
     m_images.LoadEyeImages(images);
 
     // Repaints the window system asks for arrive as expose events of the native window;
@@ -120,11 +110,7 @@ void EyesWindow::runCommand(EyesCommand command)
 
 void EyesWindow::startMove()
 {
-    // A window manager moves the window itself, from where the pointer is now; without one
-    // (a bare X server) the window follows the pointer on its own.
-    if (StartWindowManagerMove(*this))
-        return;
-    m_moveLoop->start();
+    m_move->start();
 }
 
 void EyesWindow::showMenu(const QPoint& at)

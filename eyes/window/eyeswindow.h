@@ -9,7 +9,7 @@
 namespace glowerbox {
 
 enum class EyesCommand;
-class WindowMoveLoop;
+class InteractiveMove;
 class WindowTicks;
 
 // The monster on the desktop: a frameless, always-on-top 191 x 219 window cut to the monster's
@@ -62,7 +62,7 @@ private:
     WindowTicks* m_ticks;
     bool m_plateShown = false;
     TransparentOutside m_transparentOutside;
-    WindowMoveLoop* m_moveLoop;
+    InteractiveMove* m_move;
 };
 
 } // namespace glowerbox

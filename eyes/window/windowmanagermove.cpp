@@ -81,25 +81,33 @@ bool managerSupports(xcb_connection_t* connection, xcb_window_t root, const Atom
     return std::find(supported, end, atoms.moveResize) != end;
 }
 
-// A button held now ends the move when it is let go. With none held, the left button: its
-// click ends the move, and metacity starts no pointer move without a button named.
+// A button held now ends the move when it is let go. With none held (the item was chosen with
+// a click, or from the keyboard), none: EWMH's value for a move that no button drives. Naming
+// the left button there made xfwm4 wait for its release, and keep the pointer and keyboard
+// grabbed after Escape. Managers that start no move without a button held (metacity, weston's)
+// leave it to our own move loop.
 std::uint32_t buttonFor(std::uint16_t heldButtons)
 {
     for (std::uint32_t button = 1; button <= 5; ++button) {
         if (heldButtons & (XCB_BUTTON_MASK_1 << (button - 1)))
             return button;
     }
-    return 1;
+    return 0;
+}
+
+xcb_connection_t* x11Connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
 }
 
 } // namespace
 
 bool StartWindowManagerMove(QWidget& window)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || x11->connection() == nullptr || !window.isWindow())
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr || !window.isWindow())
         return false;
-    xcb_connection_t* connection = x11->connection();
     const auto client = static_cast<xcb_window_t>(window.winId());
 
     // The pointer of this moment: the manager keeps the window's offset to the position we
@@ -132,6 +140,25 @@ bool StartWindowManagerMove(QWidget& window)
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
     return true;
+}
+
+bool PointerHeldElsewhere(QWidget& window)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr)
+        return false;
+    const auto client = static_cast<xcb_window_t>(window.winId());
+    const Owned<xcb_grab_pointer_reply_t> grab(
+        xcb_grab_pointer_reply(connection,
+                               xcb_grab_pointer(connection, 0, client, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                                XCB_WINDOW_NONE, XCB_CURSOR_NONE, XCB_CURRENT_TIME),
+                               nullptr));
+    if (grab && grab->status == XCB_GRAB_STATUS_SUCCESS) {
+        xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+        xcb_flush(connection);
+        return false;
+    }
+    return grab && grab->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
 }
 
 } // namespace glowerbox

@@ -7,10 +7,15 @@ namespace glowerbox {
 // Hands an interactive move of a top-level window to the X window manager (EWMH's
 // _NET_WM_MOVERESIZE), which takes hold of the window at the pointer's position of this
 // moment, as if the user had pressed on a title bar there. The manager moves the window with
-// the pointer until a click (openbox, xfwm4 and metacity end it on the left button's
-// release); Escape puts the window back.
+// the pointer until a click (openbox and xfwm4 end it on the release of any button when none
+// was held at the start); Escape puts the window back.
 // False, with nothing asked, where no manager that moves windows this way runs (a bare X
-// server) or the window is not on X11.
+// server) or the window is not on X11. A manager may also leave the request unanswered (those
+// that move only while a button is held); PointerHeldElsewhere tells.
 bool StartWindowManagerMove(QWidget& window);
+
+// Whether another program holds the pointer, as a window manager does while it moves a window:
+// found by taking the pointer for a moment. False off X11.
+bool PointerHeldElsewhere(QWidget& window);
 
 } // namespace glowerbox

@@ -12,19 +12,21 @@ WindowMoveLoop::WindowMoveLoop(QWidget* window)
 {
 }
 
-void WindowMoveLoop::start()
+void WindowMoveLoop::start(QPoint pointerAtRequest)
 {
     if (m_active)
         return;
     m_active = true;
     m_startWindowPosition = m_window->pos();
-    m_startPointer = QCursor::pos();
+    m_startPointer = pointerAtRequest;
     m_trackedBefore = m_window->hasMouseTracking();
     // Qt delivers motion without a pressed button only to widgets that track the mouse.
     m_window->setMouseTracking(true);
     m_window->installEventFilter(this);
     m_window->grabMouse(Qt::SizeAllCursor);
     m_window->grabKeyboard();
+    // The pointer may have gone on since the move was asked for.
+    follow();
 }
 
 void WindowMoveLoop::follow()

@@ -8,14 +8,14 @@ class QWidget;
 namespace glowerbox {
 
 // Moves a window with the pointer for window systems where no window manager does it: from
-// start() on, the window keeps the offset it had to the pointer and follows it until a click
-// or Enter; Escape puts it back where it was. Pointer and keyboard are grabbed meanwhile, so
-// the click that ends the move reaches nothing else.
+// start() on, the window keeps the offset it had to the pointer when the move was asked for
+// and follows it until a click or Enter; Escape puts it back where it was. Pointer and
+// keyboard are grabbed meanwhile, so the click that ends the move reaches nothing else.
 class WindowMoveLoop : public QObject {
 public:
     explicit WindowMoveLoop(QWidget* window);
 
-    void start();
+    void start(QPoint pointerAtRequest);
     bool isActive() const { return m_active; }
 
 protected:

@@ -4,12 +4,18 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSizeF>
 #include <QSysInfo>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace aphorel {
@@ -121,7 +127,69 @@ private:
     std::vector<xcb_window_t> m_windows;
 };
 
+// The monitors in the X server's pixels: Qt keeps each monitor's top-left corner and scales
+// what lies beyond it.
+QList<QRect> monitorsInPixels()
+{
+    QList<QRect> monitors;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect geometry = screen->geometry();
+        monitors.append(QRect(geometry.topLeft(), (QSizeF(geometry.size()) * screen->devicePixelRatio()).toSize()));
+    }
+    return monitors;
+}
+
+// The window's client area on the screen, and the frame its manager says it drew round it.
+std::optional<QRect> clientAreaOf(const X11Connection& x11, xcb_window_t window)
+{
+    xcb_connection_t* connection = x11.connection();
+    const auto geometryCookie = xcb_get_geometry(connection, window);
+    const auto originCookie = xcb_translate_coordinates(connection, window, x11.root(), 0, 0);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, geometryCookie, nullptr);
+    xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(connection, originCookie, nullptr);
+    std::optional<QRect> area;
+    if (geometry && origin)
+        area = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    std::free(geometry);
+    std::free(origin);
+    return area;
+}
+
+QMargins frameOf(const X11Connection& x11, xcb_window_t window)
+{
+    const std::vector<std::uint32_t> extents = x11.values(window, x11.atom("_NET_FRAME_EXTENTS"),
+                                                          XCB_ATOM_CARDINAL); // left, right, top, bottom
+    if (extents.size() != 4)
+        return {};
+    return { static_cast<int>(extents[0]), static_cast<int>(extents[2]), static_cast<int>(extents[1]),
+             static_cast<int>(extents[3]) };
+}
+
+void moveClientArea(const X11Connection& x11, xcb_window_t window, QPoint place)
+{
+    if (x11.managerSupports("_NET_MOVERESIZE_WINDOW")) {
+        // The client area's own place (static gravity), on the user's behalf (source 2), as a
+        // pager asks: the user has just asked for the window.
+        constexpr std::uint32_t StaticGravity = 10;
+        constexpr std::uint32_t WithX = 1U << 8;
+        constexpr std::uint32_t WithY = 1U << 9;
+        constexpr std::uint32_t SourceUser = 2U << 12;
+        x11.sendToManager(window, x11.atom("_NET_MOVERESIZE_WINDOW"),
+                          { StaticGravity | WithX | WithY | SourceUser, static_cast<std::uint32_t>(place.x()),
+                            static_cast<std::uint32_t>(place.y()), 0, 0 });
+        return;
+    }
+    const std::array<std::uint32_t, 2> position { static_cast<std::uint32_t>(place.x()),
+                                                  static_cast<std::uint32_t>(place.y()) };
+    xcb_configure_window(x11.connection(), window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position.data());
+}
+
 } // namespace
+
+X11RunningCopyActivator::X11RunningCopyActivator(Placement placement)
+    : m_placement(std::move(placement))
+{
+}
 
 void X11RunningCopyActivator::bringToFront(const QString& mainWindowTitle)
 {
@@ -133,6 +201,17 @@ void X11RunningCopyActivator::bringToFront(const QString& mainWindowTitle)
     if (!mainWindow)
         return;
     const std::vector<xcb_window_t> chain = windows.withModalChain(*mainWindow);
+
+    if (m_placement) {
+        const QList<QRect> monitors = monitorsInPixels();
+        for (const xcb_window_t window : chain) {
+            const std::optional<QRect> clientArea = clientAreaOf(*x11, window);
+            if (!clientArea)
+                continue;
+            if (const std::optional<QPoint> place = m_placement(*clientArea, frameOf(*x11, window), monitors))
+                moveClientArea(*x11, window, *place);
+        }
+    }
 
     if (x11->managerSupports("_NET_ACTIVE_WINDOW")) {
         // Source 2 speaks for the user, as a taskbar does: the user has just asked for the

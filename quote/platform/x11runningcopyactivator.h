@@ -2,6 +2,14 @@
 
 #include "runningcopyactivator.h"
 
+#include <QList>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+
+#include <functional>
+#include <optional>
+
 namespace aphorel {
 
 // Finds the running copy's main window among the top-level windows by its title, and makes
@@ -11,9 +19,20 @@ namespace aphorel {
 // the window is activated (_NET_ACTIVE_WINDOW, as a taskbar does on a click); on a bare X
 // server it is raised and given the focus. A modal window open over it (a transient of it,
 // and of the same process) goes on top last.
+// Before that, each of these windows that the monitors do not show whole is moved where the
+// placement given says, so that a window left where no monitor shows it comes back too.
 class X11RunningCopyActivator : public RunningCopyActivator {
 public:
+    // Where a window's client area goes to be seen whole, from its client area and frame and
+    // the monitors, all in the X server's pixels; nothing where it may stay.
+    using Placement = std::function<std::optional<QPoint>(const QRect& clientArea, const QMargins& frame,
+                                                          const QList<QRect>& monitors)>;
+
+    explicit X11RunningCopyActivator(Placement placement = {});
     void bringToFront(const QString& mainWindowTitle) override;
+
+private:
+    Placement m_placement;
 };
 
 } // namespace aphorel

@@ -7,10 +7,12 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QRegion>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -33,6 +35,33 @@ QPoint centredClientPosition(const QRect& monitor, QSize clientSize, const QMarg
     const QPoint place = centredPosition(monitor.size() * TwipsPerPixel, outerSize * TwipsPerPixel);
     return monitor.topLeft() + QPoint(twipsToPixels(place.x()), twipsToPixels(place.y()))
         + QPoint(frame.left(), frame.top());
+}
+
+std::optional<QPoint> placeBackInSight(const QRect& clientArea, const QMargins& frame, const QList<QRect>& monitors)
+{
+    const QRect window = clientArea.marginsAdded(frame);
+    QRegion unseen(window);
+    for (const QRect& monitor : monitors)
+        unseen -= monitor;
+    if (monitors.isEmpty() || unseen.isEmpty())
+        return std::nullopt;
+
+    auto shownOn = [&](const QRect& monitor) {
+        const QRect shown = window.intersected(monitor);
+        return static_cast<long long>(shown.width()) * shown.height();
+    };
+    auto distanceTo = [middle = window.center()](const QRect& monitor) {
+        const long long dx = std::max({ monitor.left() - middle.x(), 0, middle.x() - monitor.right() });
+        const long long dy = std::max({ monitor.top() - middle.y(), 0, middle.y() - monitor.bottom() });
+        return dx * dx + dy * dy;
+    };
+    auto best = std::max_element(monitors.begin(), monitors.end(),
+                                 [&](const QRect& one, const QRect& other) { return shownOn(one) < shownOn(other); });
+    if (shownOn(*best) == 0)
+        best = std::min_element(monitors.begin(), monitors.end(), [&](const QRect& one, const QRect& other) {
+            return distanceTo(one) < distanceTo(other);
+        });
+    return centredClientPosition(*best, clientArea.size(), frame);
 }
 
 QScreen* monitorAtPointer()
@@ -59,8 +88,8 @@ namespace {
 // shows without it and is centred again once it has one.
 constexpr std::chrono::milliseconds FrameAnswerPatience(500);
 
-// The frame of a shown window as far as it is known: what the manager announced, else what Qt
-// makes of where the window lies in its frame. No frame while neither knows.
+} // namespace
+
 QMargins knownFrame(const QWidget& window)
 {
     if (const std::optional<QMargins> announced = X11FrameExtents::current(window.winId()))
@@ -70,6 +99,8 @@ QMargins knownFrame(const QWidget& window)
     return { client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
              frame.bottom() - client.bottom() };
 }
+
+namespace {
 
 // For a manager that did not tell a window's frame before the window showed: watches the shown
 // window until the frame is known, centres it again once and goes. A manager that never frames

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+
+#include <optional>
 
 class QScreen;
 class QWidget;
@@ -28,11 +31,23 @@ QPoint centredPosition(QSize screenTwips, QSize windowTwips);
 // (318, 242) pixels on that monitor, so the client area to (1024 + 319, 262).
 QPoint centredClientPosition(const QRect& monitor, QSize clientSize, const QMargins& frame);
 
+// Where a window's client area goes when the monitors have changed under it (one unplugged or
+// switched off, the resolution lowered): nowhere while the monitors together show the whole
+// window, frame included; else centred as above on the monitor that shows the most of it, or,
+// where none shows any of it, on the one nearest its middle. All in the same pixels.
+// E.g. 1024 x 768 monitors side by side and the right one gone: a 385 x 263 client area at
+// (1344, 262) in a frame of 1 pixel with a 20-pixel title bar goes to (319, 262).
+std::optional<QPoint> placeBackInSight(const QRect& clientArea, const QMargins& frame, const QList<QRect>& monitors);
+
 // The monitor that holds the pointer; the primary one where none does.
 QScreen* monitorAtPointer();
 // The monitor a window is on: where its middle lies once shown or placed, else the one it was
 // made for.
 QScreen* monitorOf(const QWidget& window);
+
+// The frame of a shown window as far as it is known: what the window manager announced, else
+// what Qt makes of where the window lies in its frame. No frame while neither knows.
+QMargins knownFrame(const QWidget& window);
 
 // Centres a window, frame included, on its monitor without changing its size. A window owned
 // by another (the About window, the help) goes on its owner's monitor. Before a window is

@@ -7,6 +7,7 @@
 #include "runningcopyactivator.h"
 #include "stepbystep.h"
 #include "windowfinder.h"
+#include "windowsinsight.h"
 
 #include <cmath>
 
@@ -39,6 +40,8 @@ std::unique_ptr<frmQuote> StartProcedure::run()
     tryStep([&] { window->Load(); });
     placeMainWindow(*window);
     tryStep([&] { window->show(); });
+    // From now on the monitors may change under the windows.
+    tryStep([&] { new WindowsInSight(window.get()); });
     return window;
 }
 

@@ -266,6 +266,39 @@ bool XSession::managesWindows() const
     return managed;
 }
 
+bool XSession::removeMonitor(std::size_t index)
+{
+    if (index >= m_monitors.size()
+        || tool(QStringLiteral("xrandr"), { QStringLiteral("--delmonitor"), QStringLiteral("M%1").arg(index) }).exitCode
+            != 0)
+        return false;
+    m_monitors.erase(m_monitors.begin() + static_cast<std::ptrdiff_t>(index));
+    return true;
+}
+
+bool XSession::resizeScreen(QSize size)
+{
+    // Xvfb's output has only the mode it started with; the new one is added to it first.
+    const QString mode = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    const QString width = QString::number(size.width());
+    const QString height = QString::number(size.height());
+    const QList<QStringList> steps {
+        { QStringLiteral("--newmode"), mode, QStringLiteral("0"), width, QStringLiteral("0"), QStringLiteral("0"),
+          QStringLiteral("0"), height, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0") },
+        { QStringLiteral("--addmode"), QStringLiteral("screen"), mode },
+        { QStringLiteral("--output"), QStringLiteral("screen"), QStringLiteral("--mode"), mode },
+        { QStringLiteral("--fb"), mode },
+    };
+    for (const QStringList& step : steps) {
+        if (tool(QStringLiteral("xrandr"), step).exitCode != 0) {
+            ADD_FAILURE() << "xrandr " << step.join(QLatin1Char(' ')).toStdString() << " failed";
+            return false;
+        }
+    }
+    m_monitors = { QRect(QPoint(0, 0), size) };
+    return true;
+}
+
 void XSession::killServer()
 {
     if (m_server && m_server->state() != QProcess::NotRunning) {

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,6 +69,12 @@ public:
     // Stops the X server for a while and lets it go on, as a server held up (swapping, a debugger,
     // a stalled graphics driver) would be; its clients' questions go unanswered meanwhile.
     void holdServer(std::chrono::milliseconds duration);
+    // Takes a monitor of a split screen away, as unplugging it or switching it off does.
+    bool removeMonitor(std::size_t index);
+    // Shrinks the screen, as lowering the resolution does: its one output shows the new size
+    // (at most the size the session started with) and the screen fits it. Only for a screen
+    // that is not split.
+    bool resizeScreen(QSize size);
     QString display() const { return m_display; }
     QString homeDir() const;
     QString configDir() const; // XDG_CONFIG_HOME of the programs started here

@@ -1,12 +1,16 @@
+#include "clicktarget.h"
 #include "eyegeometry.h"
 #include "outlineregion.h"
 #include "runningeyes.h"
 #include "samecolours.h"
 #include "settledstrip.h"
+#include "strutpanel.h"
 #include "xsession.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
 
 namespace glowerbox {
@@ -98,6 +102,20 @@ std::string describe(const QRect& rectangle)
         + describe(rectangle.topLeft());
 }
 
+// Moves the pointer to `pointer` as a hand would, stirring it there until the window has come to
+// `corner`: a manager that takes hold of the pointer only after the first motion moves the
+// window on the next.
+bool dragWindowTo(const XSession& session, const RunningEyes& eyes, QPoint pointer, QPoint corner)
+{
+    return waitUntil(
+        [&] {
+            session.movePointerLikeMouse(pointer.x() - 1, pointer.y());
+            session.movePointerLikeMouse(pointer.x(), pointer.y());
+            return waitUntil([&] { return session.geometry(eyes.window).topLeft() == corner; }, 500ms);
+        },
+        10s);
+}
+
 // One pixel inside each corner and the middle of each edge.
 std::vector<QPoint> nearEdgesAndCorners(const QRect& monitor)
 {
@@ -168,6 +186,137 @@ INSTANTIATE_TEST_SUITE_P(Layouts, GlowerboxPlacement, testing::ValuesIn(everyLay
                          [](const testing::TestParamInfo<MonitorLayout>& row) {
                              return QString(row.param.name).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
                          });
+
+std::string describe(const std::vector<QRect>& monitors)
+{
+    std::string text;
+    for (const QRect& monitor : monitors)
+        text += " " + describe(monitor);
+    return text;
+}
+
+// Opened beside a panel, with the pointer over it, the eyes keep off it as windows the manager
+// places do.
+TEST_F(GlowerboxDesktop, OpensClearOfAPanel)
+{
+    if (session.windowManager() == WindowManager::None)
+        GTEST_SKIP() << "without a window manager nothing keeps windows off a panel";
+    const QRect monitor = session.monitors().front();
+    QRect screen;
+    for (const QRect& each : session.monitors())
+        screen = screen.united(each);
+    const auto workArea = [&] {
+        return session.tool(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA") })
+            .output;
+    };
+    const QString before = workArea();
+    StrutPanel panel(session.display(), screen.size(), monitor.left(), monitor.width(), 40);
+    ASSERT_TRUE(waitUntil([&] { return workArea() != before; }, 10s))
+        << "the window manager took no notice of the panel";
+
+    for (const QPoint pointer :
+         { QPoint(monitor.left() + 10, monitor.bottom() - 10), QPoint(monitor.right() - 10, monitor.bottom() - 50) }) {
+        RunningEyes eyes = startEyes(session, pointer);
+        ASSERT_FALSE(eyes.window.isEmpty());
+        const QRect window = session.frameGeometry(eyes.window);
+        EXPECT_FALSE(window.intersects(panel.area()))
+            << "pointer " << describe(pointer) << ": window " << describe(window) << " over the panel "
+            << describe(panel.area());
+        EXPECT_TRUE(monitor.contains(window)) << "pointer " << describe(pointer) << ": window " << describe(window);
+        stopEyes(eyes);
+    }
+}
+
+// The monitors change under the running eyes: they come back wholly onto what is left, since
+// without a title bar they could not be fetched from where no monitor shows them. Each case
+// makes the screen it changes, under the window manager of this run.
+class GlowerboxMonitorChange : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsEmpty("XSESSION_MONITORS"))
+            GTEST_SKIP() << "each case makes its own screen, in this window manager's run without XSESSION_MONITORS";
+    }
+
+    // Where the eyes end up once they have stayed put for a second, on a monitor of the session.
+    static std::optional<QRect> settledOnAMonitor(const XSession& session, const RunningEyes& eyes)
+    {
+        std::optional<QRect> settled;
+        waitUntil(
+            [&] {
+                const QRect window = session.frameGeometry(eyes.window);
+                const std::vector<QRect> monitors = session.monitors();
+                if (std::none_of(monitors.begin(), monitors.end(),
+                                 [&](const QRect& monitor) { return monitor.contains(window); }))
+                    return false;
+                std::this_thread::sleep_for(1s);
+                if (session.frameGeometry(eyes.window) != window)
+                    return false;
+                settled = window;
+                return true;
+            },
+            15s);
+        return settled;
+    }
+};
+
+TEST_F(GlowerboxMonitorChange, ComeBackWhenTheirMonitorIsRemoved)
+{
+    XSession session(XSession::optionsFor(XSession::monitorLayouts().front())); // side by side
+    ASSERT_TRUE(session.isRunning());
+    if (session.windowManager() == WindowManager::Xfwm4)
+        GTEST_SKIP() << "xfwm4 does not know monitors cut out of one Xvfb screen and keeps windows off them";
+    const QRect left = session.monitors()[0];
+    const QRect right = session.monitors()[1];
+    const RunningEyes eyes = startEyes(session, right.center());
+    ASSERT_FALSE(eyes.window.isEmpty());
+    ASSERT_TRUE(right.contains(session.frameGeometry(eyes.window)));
+
+    ASSERT_TRUE(session.removeMonitor(1));
+    const std::optional<QRect> settled = settledOnAMonitor(session, eyes);
+    EXPECT_TRUE(settled.has_value()) << "left at " << describe(session.frameGeometry(eyes.window)) << ", monitors"
+                                     << describe(session.monitors());
+    // On the left monitor's edge nearest to where they were, at the same height.
+    EXPECT_EQ(settled.value_or(QRect()).topLeft(), QPoint(left.right() + 1 - 191, eyes.geometry.y()));
+
+    rightClickAt(session, session.geometry(eyes.window).topLeft() + face);
+    EXPECT_FALSE(waitForMenu(session, eyes).isEmpty()) << "no menu where they came back";
+}
+
+TEST_F(GlowerboxMonitorChange, ComeBackWhenTheScreenShrinks)
+{
+    XSession session(XSession::Options { .width = 1024, .height = 768, .monitors = {} });
+    ASSERT_TRUE(session.isRunning());
+    const RunningEyes eyes = startEyes(session, { 1000, 700 });
+    ASSERT_FALSE(eyes.window.isEmpty());
+    ASSERT_EQ(eyes.geometry.topLeft(), QPoint(809, 481));
+
+    ASSERT_TRUE(session.resizeScreen({ 800, 600 }));
+    const std::optional<QRect> settled = settledOnAMonitor(session, eyes);
+    EXPECT_TRUE(settled.has_value()) << "left at " << describe(session.frameGeometry(eyes.window));
+    EXPECT_EQ(settled.value_or(QRect()).topLeft(), QPoint(800 - 191, 600 - 219));
+}
+
+// A panel that appears under the eyes later (started after them, or shown again) pushes them
+// off it as well.
+TEST_F(GlowerboxDesktop, MoveOffAPanelThatAppearsUnderThem)
+{
+    if (session.windowManager() == WindowManager::None)
+        GTEST_SKIP() << "without a window manager nothing keeps windows off a panel";
+    const QRect monitor = session.monitors().front();
+    QRect screen;
+    for (const QRect& each : session.monitors())
+        screen = screen.united(each);
+    const RunningEyes eyes = startEyes(session, { monitor.left() + 10, monitor.bottom() - 10 });
+    ASSERT_FALSE(eyes.window.isEmpty());
+    ASSERT_EQ(session.frameGeometry(eyes.window).bottom(), monitor.bottom() - 10);
+
+    StrutPanel panel(session.display(), screen.size(), monitor.left(), monitor.width(), 40);
+    QRect window;
+    EXPECT_TRUE(waitUntil([&] { return !(window = session.frameGeometry(eyes.window)).intersects(panel.area()); }, 10s))
+        << "window " << describe(window) << " over the panel " << describe(panel.area());
+    EXPECT_TRUE(monitor.contains(window)) << "window " << describe(window);
+}
 
 TEST_F(GlowerboxDesktop, RightClickOpensTheMenuOnlyInsideTheShape)
 {
@@ -330,12 +479,65 @@ TEST_F(GlowerboxDesktop, EscapeDuringAMovePutsTheWindowBack)
     ASSERT_FALSE(waitForMenu(session, eyes).isEmpty());
     session.key(QStringLiteral("m"));
     ASSERT_TRUE(waitForMenuClosed(session, eyes));
-    session.movePointerLikeMouse(corner.x() + face.x() + 200, corner.y() + face.y() + 50);
-    EXPECT_TRUE(waitUntil([&] { return session.geometry(eyes.window).topLeft() == corner + QPoint(200, 50); }, 10s));
+    EXPECT_TRUE(dragWindowTo(session, eyes, corner + face + QPoint(200, 50), corner + QPoint(200, 50)));
 
     session.key(QStringLiteral("Escape"));
     EXPECT_TRUE(waitUntil([&] { return session.geometry(eyes.window).topLeft() == corner; }, 10s));
 }
+
+struct MoveEnding {
+    const char* name;
+    const char* key; // the key that ends the move, or null for a left click
+    bool putsBack;
+};
+
+void PrintTo(const MoveEnding& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class GlowerboxMoveEnding : public GlowerboxDesktop, public testing::WithParamInterface<MoveEnding> { };
+
+// Once a move has ended, nothing may hold the pointer or the keyboard any more: a window
+// manager that kept its grab swallowed the next click anywhere, and the monster's menu with it.
+TEST_P(GlowerboxMoveEnding, LeavesThePointerAndKeyboardFree)
+{
+    const RunningEyes eyes = startEyes(session, { 300, 200 });
+    ASSERT_FALSE(eyes.window.isEmpty());
+    const QPoint corner = eyes.geometry.topLeft();
+    ClickTarget target(session.display(), QRect(700, 500, 200, 150)); // clear of the monster wherever it goes
+    std::optional<QPoint> targetCentre;
+    ASSERT_TRUE(waitUntil([&] { return (targetCentre = target.centre()).has_value(); }, 10s));
+
+    rightClickAt(session, corner + face);
+    ASSERT_FALSE(waitForMenu(session, eyes).isEmpty());
+    session.key(QStringLiteral("m"));
+    ASSERT_TRUE(waitForMenuClosed(session, eyes));
+    const QPoint step(100, 60);
+    ASSERT_TRUE(dragWindowTo(session, eyes, corner + face + step, corner + step)) << "the move did not start";
+
+    if (GetParam().key)
+        session.key(QString::fromLatin1(GetParam().key));
+    else
+        session.click(1);
+    const QPoint place = GetParam().putsBack ? corner : corner + step;
+    EXPECT_TRUE(waitUntil([&] { return session.geometry(eyes.window).topLeft() == place; }, 10s));
+
+    EXPECT_TRUE(waitUntil([&] { return !somethingIsGrabbed(session.display()); }, 5s))
+        << "the pointer or the keyboard is still grabbed";
+    // A click elsewhere reaches the window there...
+    session.movePointerLikeMouse(targetCentre->x(), targetCentre->y());
+    session.click(1);
+    EXPECT_TRUE(target.waitForPress(5s)) << "the click on another window was lost";
+    // ...and a right click on the monster opens its menu.
+    rightClickAt(session, session.geometry(eyes.window).topLeft() + face);
+    EXPECT_FALSE(waitForMenu(session, eyes).isEmpty()) << "no menu after the move";
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, GlowerboxMoveEnding,
+                         testing::Values(MoveEnding { "escape", "Escape", true },
+                                         MoveEnding { "left_click", nullptr, false }),
+                         [](const testing::TestParamInfo<MoveEnding>& row) { return std::string(row.param.name); });
 
 TEST_F(GlowerboxDesktop, ExitEndsTheProgramWithCodeZero)
 {

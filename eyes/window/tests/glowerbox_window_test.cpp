@@ -1,3 +1,5 @@
+#include "clicktarget.h"
+#include "deafwindowmanager.h"
 #include "directdisplay.h"
 #include "eyegeometry.h"
 #include "outlineregion.h"
@@ -143,6 +145,50 @@ TEST_F(GlowerboxWindow, TwoCopiesShowTwoMonsters)
     session.movePointer(800, 600);
     session.start(QStringLiteral(GLOWERBOX_PATH));
     EXPECT_TRUE(waitUntil([&] { return session.findWindows(EyesTitle).size() == 2; }, 20s));
+}
+
+// "&Move" chosen with a click: the request names no button, since none is held any more, and a
+// manager that does nothing with it leaves the move to the program, which moves the window
+// with the pointer itself until the next click and then lets the pointer go.
+TEST_F(GlowerboxWindow, MovesItselfWhereTheWindowManagerIgnoresTheMove)
+{
+    DeafWindowManager manager(session.display());
+    ASSERT_TRUE(manager.isConnected());
+    const RunningEyes eyes = startEyes(session, { 300, 200 });
+    ASSERT_FALSE(eyes.window.isEmpty());
+    const QPoint corner = eyes.geometry.topLeft();
+    const QPoint face(95, 100);
+
+    rightClickAt(session, corner + face);
+    const QString menu = waitForMenu(session, eyes);
+    ASSERT_FALSE(menu.isEmpty());
+    const std::vector<QPoint> items = menuItemCentres(session, menu, 4);
+    ASSERT_EQ(items.size(), 4u);
+    const QPoint moveItem = session.geometry(menu).topLeft() + items[1];
+    session.movePointerLikeMouse(moveItem.x(), moveItem.y());
+    session.click(1);
+
+    const std::optional<DeafWindowManager::MoveRequest> request = manager.waitForMoveRequest(10s);
+    ASSERT_TRUE(request.has_value()) << "the window manager was not asked";
+    EXPECT_EQ(QPoint(request->x, request->y), moveItem);
+    EXPECT_EQ(request->action, 8u) << "not _NET_WM_MOVERESIZE_MOVE";
+    EXPECT_EQ(request->button, 0u) << "a button is named, though none is held";
+
+    const QPoint step(120, 70);
+    QPoint seen;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            session.movePointerLikeMouse(moveItem.x() + step.x() - 1, moveItem.y() + step.y());
+            session.movePointerLikeMouse(moveItem.x() + step.x(), moveItem.y() + step.y());
+            return (seen = session.geometry(eyes.window).topLeft()) == corner + step;
+        },
+        10s))
+        << "the window stays at " << seen.x() << "," << seen.y();
+    session.click(1);
+    session.movePointerLikeMouse(700, 600);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(session.geometry(eyes.window).topLeft(), corner + step) << "the click did not end the move";
+    EXPECT_FALSE(somethingIsGrabbed(session.display()));
 }
 
 TEST(GlowerboxWithoutDisplay, EndsWithAMessageAndAFailureCode)

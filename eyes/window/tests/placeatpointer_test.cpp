@@ -23,6 +23,7 @@ struct Placement {
     QList<QRect> monitors;
     QPoint pointer;
     QPoint corner;
+    QList<QRect> workAreas = {};
 };
 
 // Names the case in test output instead of dumping its bytes.
@@ -35,7 +36,7 @@ class PlaceAtPointerTest : public testing::TestWithParam<Placement> { };
 
 TEST_P(PlaceAtPointerTest, PutsTheWindowOnThePointersMonitor)
 {
-    EXPECT_EQ(PlaceAtPointer(GetParam().pointer, GetParam().monitors), GetParam().corner);
+    EXPECT_EQ(PlaceAtPointer(GetParam().pointer, GetParam().monitors, GetParam().workAreas), GetParam().corner);
 }
 
 // On one monitor at the origin the thresholds count from the screen's corner, as they
@@ -80,6 +81,33 @@ INSTANTIATE_TEST_SUITE_P(
         Placement { "mixed_unshown_area_nearest_the_large_monitor", Mixed, { 1290, 1020 }, { 1089, 801 } },
         Placement { "left_of_the_primary_negative_coordinates", LeftOfPrimary, { -10, 500 }, { -201, 281 } },
         Placement { "left_of_the_primary_its_left_edge", LeftOfPrimary, { -1280, 1023 }, { -1280, 804 } }),
+    [](const testing::TestParamInfo<Placement>& row) { return std::string(row.param.name); });
+
+// Panels keep the window off them: it is pushed back inside the work area of the pointer's
+// monitor, while the thresholds still count from the monitor's own corner.
+INSTANTIATE_TEST_SUITE_P(
+    WorkAreas, PlaceAtPointerTest,
+    testing::Values(
+        Placement { "panel_along_the_bottom", OneMonitor, { 10, 750 }, { 10, 519 }, { QRect(0, 0, 1024, 738) } },
+        Placement { "panel_along_the_top", OneMonitor, { 10, 5 }, { 10, 24 }, { QRect(0, 24, 1024, 744) } },
+        Placement { "panel_along_the_left", OneMonitor, { 20, 300 }, { 48, 300 }, { QRect(48, 0, 976, 768) } },
+        Placement { "panel_along_the_right", OneMonitor, { 1020, 300 }, { 785, 300 }, { QRect(0, 0, 976, 768) } },
+        Placement {
+            "clear_of_the_panel_nothing_moves", OneMonitor, { 300, 300 }, { 300, 300 }, { QRect(0, 0, 1024, 738) } },
+        // The panel on the right monitor only: the left one keeps its whole height.
+        Placement { "panel_on_the_other_monitor",
+                    SideBySide,
+                    { 10, 750 },
+                    { 10, 531 },
+                    { QRect(0, 0, 1024, 768), QRect(1024, 0, 1024, 738) } },
+        Placement { "panel_on_the_pointers_monitor",
+                    SideBySide,
+                    { 1034, 750 },
+                    { 1034, 519 },
+                    { QRect(0, 0, 1024, 768), QRect(1024, 0, 1024, 738) } },
+        // Work areas that do not match the monitors one for one are not used.
+        Placement {
+            "work_areas_not_one_for_each_monitor", SideBySide, { 10, 750 }, { 10, 531 }, { QRect(0, 0, 1024, 738) } }),
     [](const testing::TestParamInfo<Placement>& row) { return std::string(row.param.name); });
 
 struct Layout {

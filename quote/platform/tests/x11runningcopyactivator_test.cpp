@@ -137,6 +137,14 @@ protected:
         std::free(reply);
         return focused;
     }
+    QPoint placeOf(xcb_window_t window)
+    {
+        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(m_connection,
+                                                                    xcb_get_geometry(m_connection, window), nullptr);
+        const QPoint place = geometry ? QPoint(geometry->x, geometry->y) : QPoint();
+        std::free(geometry);
+        return place;
+    }
     // Another program's window over everything made so far.
     xcb_window_t cover() { return makeWindow({ "cover", QByteArray("cover\0Cover\0", 12), startOtherProgram() }); }
 
@@ -181,6 +189,47 @@ TEST_F(X11RunningCopyActivatorTest, AModalWindowOverTheMainWindowEndsOnTop)
     EXPECT_GT(stackingLevel(about), stackingLevel(main));
     EXPECT_GT(stackingLevel(easterEgg), stackingLevel(about));
     EXPECT_EQ(focus(), easterEgg);
+}
+
+// Each of the running copy's windows goes to the placement with its client area and the frame
+// its manager announced, in the server's pixels, and the monitors; those it places are moved.
+TEST_F(X11RunningCopyActivatorTest, MovesTheWindowsThePlacementPlaces)
+{
+    ASSERT_TRUE(s_session->isRunning());
+    const std::uint32_t pid = startSameProgram();
+    const xcb_window_t main = makeWindow({ mainTitle.toLatin1(), ourClass, pid });
+    const std::uint32_t gone[] = { 1500, 900 }; // where no monitor shows it
+    xcb_configure_window(m_connection, main, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, gone);
+    const std::uint32_t extents[] = { 4, 5, 30, 6 }; // left, right, top, bottom
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, main, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 32, 4,
+                        extents);
+    const xcb_window_t about = makeWindow({ "About", ourClass, pid, main });
+
+    struct Asked {
+        QRect clientArea;
+        QMargins frame;
+        QList<QRect> monitors;
+    };
+    std::vector<Asked> asked;
+    X11RunningCopyActivator activator(
+        [&](const QRect& clientArea, const QMargins& frame, const QList<QRect>& monitors) -> std::optional<QPoint> {
+            asked.push_back({ clientArea, frame, monitors });
+            if (clientArea.x() > 1000)
+                return QPoint(200, 150);
+            return std::nullopt;
+        });
+    activator.bringToFront(mainTitle);
+    sync();
+
+    ASSERT_EQ(asked.size(), 2U) << "the main window and the About window over it";
+    EXPECT_EQ(asked[0].clientArea, QRect(1500, 900, 100, 80));
+    EXPECT_EQ(asked[0].frame, QMargins(4, 30, 5, 6));
+    EXPECT_EQ(asked[0].monitors, QList<QRect> { QRect(0, 0, 1024, 768) });
+    EXPECT_EQ(asked[1].clientArea, QRect(10, 10, 100, 80));
+    EXPECT_EQ(asked[1].frame, QMargins());
+    EXPECT_EQ(placeOf(main), QPoint(200, 150));
+    EXPECT_EQ(placeOf(about), QPoint(10, 10));
+    EXPECT_EQ(focus(), about);
 }
 
 struct StrangerCase {

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace aphorel {
@@ -299,6 +300,129 @@ TEST_F(AphorelDesktopTest, ASecondStartBringsTheOpenAboutWindowToTheFront)
     EXPECT_TRUE(broughtToFront(about, cover)) << "active: " << m_session.activeWindow().toStdString() << ", About "
                                               << about.toStdString() << ", main " << mainWindow.toStdString();
     EXPECT_GT(m_session.stackingLevel(mainWindow), m_session.stackingLevel(cover)) << "the main window came up too";
+}
+
+// Moved where the monitors do not show it whole, by a program or over the screen's edge by the
+// user, the window comes back when the user starts the program again: centred on the monitor
+// nearest to it.
+TEST_F(AphorelDesktopTest, ASecondStartBringsAWindowNoMonitorShowsBack)
+{
+    ASSERT_TRUE(m_session.isRunning());
+    const QString mainWindow = startWithPointerOn(m_session.monitors().front());
+    ASSERT_FALSE(mainWindow.isEmpty());
+    ASSERT_TRUE(isCentredOn(waitUntilCentred(mainWindow, mainClientSize, m_session.monitors().front()),
+                            m_session.monitors().front()));
+    const QRect centred = m_session.frameGeometry(mainWindow);
+    if (m_session.windowManager() == WindowManager::None) {
+        m_session.tool(QStringLiteral("xdotool"),
+                       { QStringLiteral("windowmove"), mainWindow, QStringLiteral("-2000"), QStringLiteral("300") });
+    } else {
+        // Managers keep a program's own request on the screen, but a user may drag the window
+        // by its title bar over the screen's left edge until only a sliver shows.
+        const QPoint grip(centred.left() + 300, centred.top() + 8);
+        m_session.movePointer(grip.x(), grip.y());
+        m_session.press(1);
+        for (const int x : { grip.x() - 20, grip.x() / 2, 10, 0 })
+            m_session.movePointerLikeMouse(x, grip.y());
+        m_session.release(1);
+    }
+    ASSERT_TRUE(waitUntil([&] { return m_session.frameGeometry(mainWindow).left() < -250; }, 5s))
+        << "the window is still at " << describe(m_session.frameGeometry(mainWindow));
+
+    QProcess* second = m_session.start(QStringLiteral(APHOREL_PATH));
+    EXPECT_EQ(m_session.waitForExit(second, 20s), std::optional<int>(0));
+    // Left of the first monitor, which is every layout's top-left one.
+    const QRect nearest = m_session.monitors().front();
+    const QRect frame = waitUntilCentred(mainWindow, mainClientSize, nearest);
+    EXPECT_TRUE(isCentredOn(frame, nearest)) << "the frame lies at " << describe(frame);
+    EXPECT_TRUE(waitUntil([&] { return m_session.activeWindow() == mainWindow; }, 20s));
+}
+
+// The monitors change under the running viewer; each case makes its own screen under the
+// window manager of this run.
+class AphorelMonitorChangeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsEmpty("XSESSION_MONITORS"))
+            GTEST_SKIP() << "each case makes its own screen, in this window manager's run without XSESSION_MONITORS";
+    }
+    QString startWithPointerAt(XSession& session, QPoint pointer)
+    {
+        session.movePointer(pointer.x(), pointer.y());
+        session.start(QStringLiteral(APHOREL_PATH));
+        return session.waitForWindow(mainTitle, 30s);
+    }
+    // The window with its frame centred on the monitor, and staying there for a second.
+    static bool settlesCentredOn(const XSession& session, const QString& window, const QRect& monitor)
+    {
+        return waitUntil(
+            [&] {
+                if (!isCentredOn(session.frameGeometry(window), monitor))
+                    return false;
+                std::this_thread::sleep_for(1s);
+                return isCentredOn(session.frameGeometry(window), monitor);
+            },
+            15s);
+    }
+};
+
+TEST_F(AphorelMonitorChangeTest, TheWindowComesBackWhenItsMonitorIsRemoved)
+{
+    XSession session(XSession::optionsFor(XSession::monitorLayouts().front())); // side by side
+    ASSERT_TRUE(session.isRunning());
+    if (session.windowManager() == WindowManager::Xfwm4)
+        GTEST_SKIP() << "xfwm4 does not know monitors cut out of one Xvfb screen";
+    const QRect left = session.monitors()[0];
+    const QRect right = session.monitors()[1];
+    const QString window = startWithPointerAt(session, right.center());
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(settlesCentredOn(session, window, right));
+
+    ASSERT_TRUE(session.removeMonitor(1));
+    EXPECT_TRUE(settlesCentredOn(session, window, left))
+        << "the frame lies at " << describe(session.frameGeometry(window));
+}
+
+TEST_F(AphorelMonitorChangeTest, TheWindowComesBackWhenTheScreenShrinks)
+{
+    XSession session(XSession::Options { .width = 1600, .height = 1200, .monitors = {} });
+    ASSERT_TRUE(session.isRunning());
+    const QString window = startWithPointerAt(session, { 800, 600 });
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(settlesCentredOn(session, window, QRect(0, 0, 1600, 1200)));
+
+    const QRect smaller(0, 0, 800, 600);
+    ASSERT_TRUE(session.resizeScreen(smaller.size()));
+    if (session.windowManager() == WindowManager::Metacity) {
+        // metacity moves the window in itself, before the viewer looks; seen whole, it stays there.
+        EXPECT_TRUE(waitUntil([&] { return smaller.contains(session.frameGeometry(window)); }, 15s))
+            << "the frame lies at " << describe(session.frameGeometry(window));
+        return;
+    }
+    EXPECT_TRUE(settlesCentredOn(session, window, smaller))
+        << "the frame lies at " << describe(session.frameGeometry(window));
+}
+
+// A window the monitors still show whole stays where the user put it.
+TEST_F(AphorelMonitorChangeTest, AWindowShownWholeStaysWhereItIs)
+{
+    XSession session(XSession::optionsFor(XSession::monitorLayouts().front())); // side by side
+    ASSERT_TRUE(session.isRunning());
+    if (session.windowManager() == WindowManager::Xfwm4)
+        GTEST_SKIP() << "xfwm4 does not know monitors cut out of one Xvfb screen";
+    const QRect left = session.monitors()[0];
+    const QString window = startWithPointerAt(session, left.center());
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(settlesCentredOn(session, window, left));
+    session.tool(QStringLiteral("xdotool"),
+                 { QStringLiteral("windowmove"), window, QStringLiteral("40"), QStringLiteral("60") });
+    QRect moved;
+    ASSERT_TRUE(waitUntil([&] { return !isCentredOn(moved = session.frameGeometry(window), left); }, 5s));
+
+    ASSERT_TRUE(session.removeMonitor(1));
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(session.frameGeometry(window), moved);
 }
 
 TEST_F(AphorelDesktopTest, AWidenedWindowIsPutBackOnItsOwnMonitor)

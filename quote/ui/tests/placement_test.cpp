@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace aphorel {
@@ -94,6 +95,48 @@ INSTANTIATE_TEST_SUITE_P(
                      { 373, 270 },
                      { 10, 20, 10, 0 },
                      { 1024 - 36 + 10, -45 + 20 } }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct BackInSightCase {
+    const char* name;
+    QList<QRect> monitors;
+    QPoint client;
+    std::optional<QPoint> place;
+};
+
+void PrintTo(const BackInSightCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class BackInSightTest : public testing::TestWithParam<BackInSightCase> { };
+
+// A 385 x 263 client area in a frame of 1 pixel with a 20-pixel title bar, as openbox draws it.
+TEST_P(BackInSightTest, CentresOnTheNearestMonitorOnlyAWindowNotSeenWhole)
+{
+    const BackInSightCase& row = GetParam();
+    EXPECT_EQ(placeBackInSight(QRect(row.client, QSize(385, 263)), QMargins(1, 20, 1, 1), row.monitors), row.place);
+}
+
+const QRect left(0, 0, 1024, 768);
+const QRect right(1024, 0, 1024, 768);
+const QRect below(0, 768, 1024, 768);
+
+INSTANTIATE_TEST_SUITE_P(
+    Monitors, BackInSightTest,
+    testing::Values(BackInSightCase { "WhollyOnAMonitor", { left, right }, { 1344, 262 }, std::nullopt },
+                    BackInSightCase { "AstrideTwoMonitors", { left, right }, { 900, 262 }, std::nullopt },
+                    BackInSightCase { "FrameTouchingTheEdges", { left }, { 1, 20 }, std::nullopt },
+                    BackInSightCase { "TitleBarAboveTheScreen", { left }, { 1, 19 }, QPoint(319, 262) },
+                    BackInSightCase { "ItsMonitorGone", { left }, { 1344, 262 }, QPoint(319, 262) },
+                    BackInSightCase { "ASliverLeft", { left }, { 1010, 262 }, QPoint(319, 262) },
+                    BackInSightCase {
+                        "MostlyOnTheLowerMonitor", { left, below }, { 800, 700 }, QPoint(319, 768 + 262) },
+                    BackInSightCase { "NearestOfTwo", { left, below }, { 1500, 1400 }, QPoint(319, 768 + 262) },
+                    // 387 x 284 outer on 800 x 600: (12000 - 5805) / 2 = 3097 twips = 206 pixels,
+                    // (9000 - 4260) / 2 = 2370 = 158
+                    BackInSightCase { "ScreenShrunk", { QRect(0, 0, 800, 600) }, { 600, 400 }, QPoint(207, 178) },
+                    BackInSightCase { "NoMonitorsKnown", {}, { 5000, 5000 }, std::nullopt }),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CenterForm, CentresWithoutResizingAndIsStableWhenRepeated)

@@ -1,0 +1,68 @@
+#include "interactivemove.h"
+
+#include "windowmanagermove.h"
+#include "windowmoveloop.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QWidget>
+
+#include <chrono>
+
+namespace glowerbox {
+
+namespace {
+
+// Managers take hold within milliseconds, a busy machine's within tens. Where the manager does
+// not move the window, the user sees it stand still this long.
+constexpr std::chrono::milliseconds ManagerPatience(250);
+
+} // namespace
+
+InteractiveMove::InteractiveMove(QWidget* window)
+    : QObject(window)
+    , m_window(window)
+    , m_loop(new WindowMoveLoop(window))
+{
+    m_managerPatience.setSingleShot(true);
+    m_managerPatience.setInterval(ManagerPatience);
+    connect(&m_managerPatience, &QTimer::timeout, this, [this] { moveOurselvesUnlessTheManagerDoes(); });
+}
+
+void InteractiveMove::start()
+{
+    if (isActive())
+        return;
+    m_pointerAtRequest = QCursor::pos();
+    if (!StartWindowManagerMove(*m_window)) {
+        m_loop->start(m_pointerAtRequest);
+        return;
+    }
+    m_movedMeanwhile = false;
+    m_window->installEventFilter(this);
+    m_managerPatience.start();
+}
+
+bool InteractiveMove::isActive() const
+{
+    return m_managerPatience.isActive() || m_loop->isActive();
+}
+
+bool InteractiveMove::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Move)
+        m_movedMeanwhile = true;
+    return false;
+}
+
+void InteractiveMove::moveOurselvesUnlessTheManagerDoes()
+{
+    m_window->removeEventFilter(this);
+    // A manager that took the move holds the pointer while it lasts; one that moved the window
+    // took it, even where the user has ended it already (Escape puts the window back).
+    if (m_movedMeanwhile || PointerHeldElsewhere(*m_window))
+        return;
+    m_loop->start(m_pointerAtRequest);
+}
+
+} // namespace glowerbox

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QTimer>
+
+class QWidget;
+
+namespace glowerbox {
+
+class WindowMoveLoop;
+
+// "&Move": the window follows the pointer from where the pointer is now. A window manager that
+// moves windows for their programs is asked to (StartWindowManagerMove); one that has neither
+// moved the window nor taken hold of the pointer a moment later never will (metacity and
+// weston's X11 manager move only while a button is held), so then, and where no manager
+// would, the window moves itself (WindowMoveLoop), keeping its offset to the pointer of the
+// request.
+class InteractiveMove : public QObject {
+public:
+    explicit InteractiveMove(QWidget* window);
+
+    void start();
+    bool isActive() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void moveOurselvesUnlessTheManagerDoes();
+
+    QWidget* m_window;
+    WindowMoveLoop* m_loop;
+    QTimer m_managerPatience;
+    QPoint m_pointerAtRequest;
+    bool m_movedMeanwhile = false;
+};
+
+} // namespace glowerbox
