@@ -117,7 +117,8 @@ void expectPrinted(const Program& program, const OptionCase& row, const ProgramR
         EXPECT_TRUE(result.standardOutput.startsWith(usage + QLatin1Char('\n'))) << result.standardOutput.toStdString();
         EXPECT_TRUE(result.standardOutput.contains(QStringLiteral("\n  -h, --help ")));
         EXPECT_TRUE(result.standardOutput.contains(QStringLiteral("\n  -v, --version ")));
-        EXPECT_FALSE(result.standardOutput.contains(QStringLiteral("-display "))) << "Qt's options stay out of the list";
+        EXPECT_FALSE(result.standardOutput.contains(QStringLiteral("-display ")))
+            << "Qt's options stay out of the list";
         EXPECT_TRUE(result.standardError.isEmpty()) << result.standardError.toStdString();
         break;
     case Outcome::Version:
