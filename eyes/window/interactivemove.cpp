@@ -16,6 +16,9 @@ namespace {
 // Managers take hold within milliseconds, a busy machine's within tens. Where the manager does
 // not move the window, the user sees it stand still this long.
 constexpr std::chrono::milliseconds ManagerPatience(250);
+// Managers such as openbox tell a window that they moved it only once the move ends, and not
+// at all when Escape put it back: the window's place is looked up on the server meanwhile.
+constexpr std::chrono::milliseconds PlaceWatchInterval(20);
 
 } // namespace
 
@@ -27,6 +30,8 @@ InteractiveMove::InteractiveMove(QWidget* window)
     m_managerPatience.setSingleShot(true);
     m_managerPatience.setInterval(ManagerPatience);
     connect(&m_managerPatience, &QTimer::timeout, this, [this] { moveOurselvesUnlessTheManagerDoes(); });
+    m_placeWatch.setInterval(PlaceWatchInterval);
+    connect(&m_placeWatch, &QTimer::timeout, this, [this] { noteWhetherMoved(); });
 }
 
 void InteractiveMove::start()
@@ -39,8 +44,10 @@ void InteractiveMove::start()
         return;
     }
     m_movedMeanwhile = false;
+    m_placeAtRequest = WindowPlaceOnServer(*m_window);
     m_window->installEventFilter(this);
     m_managerPatience.start();
+    m_placeWatch.start();
 }
 
 bool InteractiveMove::isActive() const
@@ -55,8 +62,16 @@ bool InteractiveMove::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+void InteractiveMove::noteWhetherMoved()
+{
+    if (m_placeAtRequest && WindowPlaceOnServer(*m_window) != m_placeAtRequest)
+        m_movedMeanwhile = true;
+}
+
 void InteractiveMove::moveOurselvesUnlessTheManagerDoes()
 {
+    m_placeWatch.stop();
+    noteWhetherMoved();
     m_window->removeEventFilter(this);
     // A manager that took the move holds the pointer while it lasts; one that moved the window
     // took it, even where the user has ended it already (Escape puts the window back).

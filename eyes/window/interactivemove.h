@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QTimer>
 
+#include <optional>
+
 class QWidget;
 
 namespace glowerbox {
@@ -27,12 +29,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void noteWhetherMoved();
     void moveOurselvesUnlessTheManagerDoes();
 
     QWidget* m_window;
     WindowMoveLoop* m_loop;
     QTimer m_managerPatience;
+    QTimer m_placeWatch;
     QPoint m_pointerAtRequest;
+    std::optional<QPoint> m_placeAtRequest;
     bool m_movedMeanwhile = false;
 };
 

@@ -161,4 +161,21 @@ bool PointerHeldElsewhere(QWidget& window)
     return grab && grab->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
 }
 
+std::optional<QPoint> WindowPlaceOnServer(QWidget& window)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr)
+        return std::nullopt;
+    const auto client = static_cast<xcb_window_t>(window.winId());
+    const Owned<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, client), nullptr));
+    if (!geometry)
+        return std::nullopt;
+    const Owned<xcb_translate_coordinates_reply_t> place(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, client, geometry->root, 0, 0), nullptr));
+    if (!place)
+        return std::nullopt;
+    return QPoint(place->dst_x, place->dst_y);
+}
+
 } // namespace glowerbox

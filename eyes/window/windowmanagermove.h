@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QPoint>
+
+#include <optional>
+
 class QWidget;
 
 namespace glowerbox {
@@ -17,5 +21,10 @@ bool StartWindowManagerMove(QWidget& window);
 // Whether another program holds the pointer, as a window manager does while it moves a window:
 // found by taking the pointer for a moment. False off X11.
 bool PointerHeldElsewhere(QWidget& window);
+
+// Where the X server has the window's top-left corner now, in the root window's pixels: a
+// manager that moves a frame tells its client only when the move ends, if at all. Empty off
+// X11.
+std::optional<QPoint> WindowPlaceOnServer(QWidget& window);
 
 } // namespace glowerbox
