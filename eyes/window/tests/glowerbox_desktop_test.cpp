@@ -309,7 +309,8 @@ TEST_F(GlowerboxDesktop, MoveOffAPanelThatAppearsUnderThem)
         screen = screen.united(each);
     const RunningEyes eyes = startEyes(session, { monitor.left() + 10, monitor.bottom() - 10 });
     ASSERT_FALSE(eyes.window.isEmpty());
-    ASSERT_EQ(session.frameGeometry(eyes.window).bottom(), monitor.bottom() - 10);
+    // They hang above the pointer, within the strip the panel is about to claim.
+    ASSERT_GT(session.frameGeometry(eyes.window).bottom(), monitor.bottom() - 40);
 
     StrutPanel panel(session.display(), screen.size(), monitor.left(), monitor.width(), 40);
     QRect window;
