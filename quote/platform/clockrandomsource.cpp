@@ -6,10 +6,15 @@ namespace aphorel {
 
 ClockRandomSource::ClockRandomSource()
 {
-    reseed();
+    seedFromClock();
 }
 
 void ClockRandomSource::reseed()
+{
+    seedFromClock();
+}
+
+void ClockRandomSource::seedFromClock()
 {
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     m_engine.seed(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));

@@ -19,6 +19,9 @@ public:
     static float unitValue(std::uint32_t raw);
 
 private:
+    // Not virtual, so that the constructor can seed too.
+    void seedFromClock();
+
     std::mt19937 m_engine;
 };
 

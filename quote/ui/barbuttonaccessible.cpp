@@ -2,8 +2,7 @@
 
 #include "barbutton.h"
 #include "frmquote.h"
-
-#include <QTimer>
+#include "runfromeventloop.h"
 
 namespace aphorel {
 
@@ -49,7 +48,7 @@ void BarButtonAccessible::doAction(const QString& actionName)
         return;
     // Run from the event loop, as Qt's own buttons do: About and Help open windows of their own,
     // and the assistive technology waiting for the answer to its press must not wait for them.
-    QTimer::singleShot(0, m_window, [window = m_window, index] { window->pressBarButton(index); });
+    RunFromEventLoop(m_window, [window = m_window, index] { window->pressBarButton(index); });
 }
 
 QStringList BarButtonAccessible::keyBindingsForAction(const QString& /*actionName*/) const

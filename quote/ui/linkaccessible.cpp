@@ -1,7 +1,8 @@
 #include "linkaccessible.h"
 
+#include "runfromeventloop.h"
+
 #include <QLabel>
-#include <QTimer>
 
 namespace aphorel {
 
@@ -28,7 +29,7 @@ void LinkAccessible::doAction(const QString& actionName)
     // From the event loop, so the assistive technology has its answer before the desktop is
     // asked to open the address.
     if (actionName == pressAction())
-        QTimer::singleShot(0, widget(), m_open);
+        RunFromEventLoop(widget(), m_open);
 }
 
 QStringList LinkAccessible::keyBindingsForAction(const QString& /*actionName*/) const
