@@ -1,5 +1,7 @@
 #include "windowmanagermove.h"
 
+#include "x11connection.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -9,20 +11,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
 
 namespace glowerbox {
 
 namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, FreeReply>;
 
 constexpr std::uint32_t MoveAction = 8; // _NET_WM_MOVERESIZE_MOVE
 constexpr std::uint32_t NormalApplication = 1; // the source indication of an ordinary program
@@ -43,7 +37,7 @@ std::optional<Atoms> internAtoms(xcb_connection_t* connection)
     std::array<xcb_atom_t, names.size()> atoms {};
     bool complete = true;
     for (std::size_t index = 0; index < names.size(); ++index) {
-        const Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[index], nullptr));
+        const X11Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[index], nullptr));
         complete = complete && reply != nullptr;
         atoms[index] = reply ? reply->atom : xcb_atom_t { XCB_ATOM_NONE };
     }
@@ -54,7 +48,7 @@ std::optional<Atoms> internAtoms(xcb_connection_t* connection)
 
 xcb_window_t windowProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
 {
-    const Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    const X11Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_WINDOW, 0, 1), nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
         return XCB_WINDOW_NONE;
@@ -71,7 +65,7 @@ bool managerRuns(xcb_connection_t* connection, xcb_window_t root, const Atoms& a
 
 bool managerSupports(xcb_connection_t* connection, xcb_window_t root, const Atoms& atoms)
 {
-    const Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    const X11Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, root, atoms.supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
     if (!reply || reply->format != 32)
         return false;
@@ -112,7 +106,7 @@ bool StartWindowManagerMove(QWidget& window)
 
     // The pointer of this moment: the manager keeps the window's offset to the position we
     // name, so naming an older one (the click that opened a menu) makes the window jump.
-    const Owned<xcb_query_pointer_reply_t> pointer(
+    const X11Reply<xcb_query_pointer_reply_t> pointer(
         xcb_query_pointer_reply(connection, xcb_query_pointer(connection, client), nullptr));
     if (!pointer || !pointer->same_screen)
         return false;
@@ -148,7 +142,7 @@ bool PointerHeldElsewhere(QWidget& window)
     if (connection == nullptr)
         return false;
     const auto client = static_cast<xcb_window_t>(window.winId());
-    const Owned<xcb_grab_pointer_reply_t> grab(
+    const X11Reply<xcb_grab_pointer_reply_t> grab(
         xcb_grab_pointer_reply(connection,
                                xcb_grab_pointer(connection, 0, client, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
                                                 XCB_WINDOW_NONE, XCB_CURSOR_NONE, XCB_CURRENT_TIME),
@@ -167,11 +161,11 @@ std::optional<QPoint> WindowPlaceOnServer(QWidget& window)
     if (connection == nullptr)
         return std::nullopt;
     const auto client = static_cast<xcb_window_t>(window.winId());
-    const Owned<xcb_get_geometry_reply_t> geometry(
+    const X11Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, client), nullptr));
     if (!geometry)
         return std::nullopt;
-    const Owned<xcb_translate_coordinates_reply_t> place(xcb_translate_coordinates_reply(
+    const X11Reply<xcb_translate_coordinates_reply_t> place(xcb_translate_coordinates_reply(
         connection, xcb_translate_coordinates(connection, client, geometry->root, 0, 0), nullptr));
     if (!place)
         return std::nullopt;

@@ -11,6 +11,11 @@ void X11ConnectionCloser::operator()(xcb_connection_t* connection) const
     xcb_disconnect(connection);
 }
 
+void X11ReplyFree::operator()(void* reply) const
+{
+    std::free(reply);
+}
+
 std::optional<QPoint> X11PointerPosition(xcb_query_pointer_reply_t* reply)
 {
     if (reply == nullptr)

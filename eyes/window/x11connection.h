@@ -16,6 +16,13 @@ struct X11ConnectionCloser {
 };
 using X11Connection = std::unique_ptr<xcb_connection_t, X11ConnectionCloser>;
 
+// An answer (or error) of the X server, freed with its owner.
+struct X11ReplyFree {
+    void operator()(void* reply) const;
+};
+template <typename Reply>
+using X11Reply = std::unique_ptr<Reply, X11ReplyFree>;
+
 // Where a QueryPointer answer puts the pointer, freeing the answer; nothing when the question failed.
 std::optional<QPoint> X11PointerPosition(xcb_query_pointer_reply_t* reply);
 

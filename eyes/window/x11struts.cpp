@@ -1,5 +1,7 @@
 #include "x11struts.h"
 
+#include "x11connection.h"
+
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
@@ -8,25 +10,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace glowerbox {
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, FreeReply>;
-
 // The 32-bit values of a property, or none. Errors (a client that has gone since it was
 // listed) are taken here rather than left for Qt to report.
 std::vector<std::uint32_t> valuesOf(xcb_connection_t* connection, xcb_get_property_cookie_t cookie)
 {
     xcb_generic_error_t* error = nullptr;
-    const Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, cookie, &error));
+    const X11Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, cookie, &error));
     std::free(error);
     if (!reply || reply->format != 32)
         return {};
@@ -79,7 +74,7 @@ std::optional<ScreenStruts> X11ScreenStruts()
                                              names[index]);
     std::array<xcb_atom_t, names.size()> atoms {};
     for (std::size_t index = 0; index < names.size(); ++index) {
-        const Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, atomCookies[index], nullptr));
+        const X11Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, atomCookies[index], nullptr));
         atoms[index] = reply ? reply->atom : xcb_atom_t { XCB_ATOM_NONE };
     }
     // Asked only if they exist: where nobody ever named them, no window carries them.
