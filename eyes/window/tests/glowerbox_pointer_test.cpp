@@ -171,8 +171,10 @@ TEST_P(ScaledEyes, SleepWhileThePointerRestsAndLookWhereItIsForQt)
     ASSERT_FALSE(eyes.window.isEmpty());
     const double factor = GetParam().factor;
     const ScaledWindow window { eyes.geometry, QPoint(0, 0), factor };
-    ASSERT_NEAR(window.native.width(), 191 * factor, 1.0) << "not scaled as the case says";
-    ASSERT_NEAR(window.native.height(), 219 * factor, 1.0);
+    // Within a pixel of rounding either way: at 1.5 metacity makes the window 288 pixels wide
+    // where the other managers make it 287 (286.5 unrounded).
+    ASSERT_NEAR(window.native.width(), 191 * factor, 2.0) << "not scaled as the case says";
+    ASSERT_NEAR(window.native.height(), 219 * factor, 2.0);
 
     std::this_thread::sleep_for(1500ms);
     const double resting = wakeupsPerSecond(eyes.process->processId(), 4s);
