@@ -206,6 +206,8 @@ TEST(EyesOnMonitorsOfTwoScales, LookWhereThePointerIsForQtOnEither)
     options.monitors = { QRect(0, 0, 1024, 768), QRect(1024, 0, 1024, 768) };
     XSession session(options);
     ASSERT_TRUE(session.isRunning());
+    if (session.windowManager() == WindowManager::Xfwm4)
+        GTEST_SKIP() << "xfwm4 does not know monitors cut out of one Xvfb screen and keeps windows off them";
     const DirectDisplay display(session.display());
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QStringLiteral("M0=1;M1=2"));
