@@ -37,21 +37,6 @@ bool isSameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool writeAll(int descriptor, const QByteArray& content)
-{
-    qsizetype written = 0;
-    while (written < content.size()) {
-        const ssize_t done = ::write(descriptor, content.constData() + written,
-                                     static_cast<size_t>(content.size() - written));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        written += done;
-    }
-    return true;
-}
-
 // Gives the new file everything of the old one but its content: group, permissions with the
 // access control list, and extended attributes. False where one of them cannot be had, since a
 // file that silently lost an ACL or its group may open to people it was closed to, or close to
@@ -130,7 +115,7 @@ bool ReplaceAtomically(const QByteArray& path, const QByteArray& content, const 
     ::flock(file.get(), LOCK_EX | LOCK_NB);
 
     bool ok = !previous || takeOverIdentity(path, old.get(), oldStatus, temporary, file.get());
-    ok = ok && writeAll(file.get(), content) && ::fsync(file.get()) == 0;
+    ok = ok && WriteAll(file.get(), content) && ::fsync(file.get()) == 0;
     ok = ok && ::rename(temporary.constData(), path.constData()) == 0;
     if (!ok) {
         ::unlink(temporary.constData());

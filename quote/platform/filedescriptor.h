@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+
+#include <cerrno>
 #include <unistd.h>
 
 #include <utility>
@@ -42,5 +45,21 @@ public:
 private:
     int m_descriptor = -1;
 };
+
+// Writes all of content, going on after interruptions and short writes; false on any error.
+inline bool WriteAll(int descriptor, const QByteArray& content)
+{
+    qsizetype written = 0;
+    while (written < content.size()) {
+        const ssize_t done = ::write(descriptor, content.constData() + written,
+                                     static_cast<size_t>(content.size() - written));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        written += done;
+    }
+    return true;
+}
 
 } // namespace aphorel

@@ -32,16 +32,7 @@ bool writeWhole(const QByteArray& path, const QByteArray& content)
     FileDescriptor file(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file.isOpen())
         return false;
-    for (qsizetype written = 0; written < content.size();) {
-        const ssize_t done = ::write(file.get(), content.constData() + written,
-                                     static_cast<size_t>(content.size() - written));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        written += done;
-    }
-    return ::close(file.release()) == 0;
+    return WriteAll(file.get(), content) && ::close(file.release()) == 0;
 }
 
 void removeFolder(const QByteArray& folder)

@@ -4,22 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 
 namespace aphorel {
-
-namespace {
-
-template <typename T>
-using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-XcbReply<T> adopt(T* reply)
-{
-    return XcbReply<T>(reply, &std::free);
-}
-
-} // namespace
 
 std::optional<X11Connection> X11Connection::ofApplication()
 {
@@ -44,7 +30,7 @@ xcb_atom_t X11Connection::atom(const char* name) const
     const QByteArray key(name);
     if (const auto known = m_atoms.constFind(key); known != m_atoms.constEnd())
         return *known;
-    const auto reply = adopt(xcb_intern_atom_reply(
+    const auto reply = AdoptReply(xcb_intern_atom_reply(
         m_connection, xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(key.size()), name), nullptr));
     if (!reply)
         return XCB_ATOM_NONE;
@@ -56,7 +42,7 @@ std::vector<std::uint32_t> X11Connection::values(xcb_window_t window, xcb_atom_t
 {
     if (property == XCB_ATOM_NONE)
         return {};
-    const auto reply = adopt(xcb_get_property_reply(
+    const auto reply = AdoptReply(xcb_get_property_reply(
         m_connection, xcb_get_property(m_connection, 0, window, property, type, 0, 1 << 16), nullptr));
     if (!reply || reply->type != type || reply->format != 32)
         return {};
@@ -68,7 +54,7 @@ std::optional<QByteArray> X11Connection::bytes(xcb_window_t window, xcb_atom_t p
 {
     if (property == XCB_ATOM_NONE)
         return std::nullopt;
-    const auto reply = adopt(xcb_get_property_reply(
+    const auto reply = AdoptReply(xcb_get_property_reply(
         m_connection, xcb_get_property(m_connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 12),
         nullptr));
     if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 8)
@@ -79,14 +65,14 @@ std::optional<QByteArray> X11Connection::bytes(xcb_window_t window, xcb_atom_t p
 
 std::vector<xcb_window_t> X11Connection::topLevelWindows() const
 {
-    const auto reply = adopt(xcb_get_property_reply(
+    const auto reply = AdoptReply(xcb_get_property_reply(
         m_connection, xcb_get_property(m_connection, 0, m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 1 << 16),
         nullptr));
     if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32) {
         const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
         return std::vector<xcb_window_t>(windows, windows + xcb_get_property_value_length(reply.get()) / 4);
     }
-    const auto tree = adopt(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr));
+    const auto tree = AdoptReply(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr));
     if (!tree)
         return {};
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
@@ -96,7 +82,7 @@ std::vector<xcb_window_t> X11Connection::topLevelWindows() const
 std::optional<QString> X11Connection::title(xcb_window_t window) const
 {
     const xcb_atom_t utf8String = atom("UTF8_STRING");
-    const auto reply = adopt(xcb_get_property_reply(
+    const auto reply = AdoptReply(xcb_get_property_reply(
         m_connection, xcb_get_property(m_connection, 0, window, atom("_NET_WM_NAME"), utf8String, 0, 1 << 12),
         nullptr));
     if (reply && utf8String != XCB_ATOM_NONE && reply->type == utf8String && reply->format == 8)
@@ -112,7 +98,7 @@ std::optional<QString> X11Connection::title(xcb_window_t window) const
 
 bool X11Connection::isViewable(xcb_window_t window) const
 {
-    const auto reply = adopt(
+    const auto reply = AdoptReply(
         xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
 }

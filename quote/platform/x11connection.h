@@ -8,10 +8,22 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace aphorel {
+
+// A reply of the X server, freed with its owner.
+template <typename T>
+using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+XcbReply<T> AdoptReply(T* reply)
+{
+    return XcbReply<T>(reply, &std::free);
+}
 
 // Qt's own connection to the X server, with the few requests the viewer's X11 services make
 // where Qt has no API: atoms, window properties, the top-level windows, and what the window

@@ -1,27 +1,19 @@
 #include "x11selectioninstanceguard.h"
 
+#include "x11connection.h"
+
 #include <QFile>
 
 #include <cstdlib>
-#include <memory>
 #include <unistd.h>
 
 namespace aphorel {
 
 namespace {
 
-template <typename T>
-using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-XcbReply<T> adopt(T* reply)
-{
-    return XcbReply<T>(reply, &std::free);
-}
-
 xcb_window_t selectionOwner(xcb_connection_t* connection, xcb_atom_t selection)
 {
-    const auto reply = adopt(
+    const auto reply = AdoptReply(
         xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
     return reply ? reply->owner : XCB_NONE;
 }
@@ -68,11 +60,11 @@ X11SelectionInstanceGuard::Claim X11SelectionInstanceGuard::claim()
         ? xcb_setup_roots_iterator(xcb_get_setup(connection)).data
         : nullptr;
     const auto atom = screen
-        ? adopt(xcb_intern_atom_reply(
+        ? AdoptReply(xcb_intern_atom_reply(
             connection,
             xcb_intern_atom(connection, 0, static_cast<uint16_t>(m_selectionName.size()), m_selectionName.constData()),
             nullptr))
-        : adopt<xcb_intern_atom_reply_t>(nullptr);
+        : AdoptReply<xcb_intern_atom_reply_t>(nullptr);
     if (!atom) {
         xcb_disconnect(connection);
         return Claim::NoServer;
