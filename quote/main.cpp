@@ -1,5 +1,5 @@
 #include "accessiblefactory.h"
-#include "barcommands.h"
+#include "barcommandrunner.h"
 #include "commandlineoptions.h"
 #include "displaycheck.h"
 #include "frmabout.h"
@@ -56,13 +56,13 @@ int main(int argc, char* argv[])
 
     SystemServices system(QStringLiteral("aphorel"));
     // A second start also brings the running copy's window back where a monitor shows it.
-    X11RunningCopyActivator runningCopy(placeBackInSight);
+    X11RunningCopyActivator runningCopy(keepOnMonitors);
     StartProcedure start(system.services(), runningCopy);
     const std::unique_ptr<frmQuote> window = start.run();
     if (!window)
         return 0;
     const PlatformServices services = system.services();
-    auto* commands = new BarCommands(*window, services); // owned by the window
+    auto* commands = new BarCommandRunner(*window, services); // owned by the window
     frmQuote* mainWindow = window.get();
     commands->setShowAbout([services, mainWindow] { frmAbout::ShowModal(services, mainWindow); });
     commands->setShowHelp([services, mainWindow] {

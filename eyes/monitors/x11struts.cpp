@@ -1,6 +1,6 @@
 #include "x11struts.h"
 
-#include "x11connection.h"
+#include "x11owners.h"
 
 #include <QGuiApplication>
 
@@ -22,7 +22,7 @@ std::vector<std::uint32_t> valuesOf(xcb_connection_t* connection, xcb_get_proper
 {
     xcb_generic_error_t* error = nullptr;
     const X11Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, cookie, &error));
-    std::free(error);
+    const X11Reply<xcb_generic_error_t> passedOver(error);
     if (!reply || reply->format != 32)
         return {};
     const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));

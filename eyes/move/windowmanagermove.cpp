@@ -1,6 +1,6 @@
 #include "windowmanagermove.h"
 
-#include "x11connection.h"
+#include "x11owners.h"
 
 #include <QGuiApplication>
 #include <QWidget>

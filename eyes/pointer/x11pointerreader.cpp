@@ -39,21 +39,18 @@ bool selectRawMotion(xcb_connection_t* connection, xcb_window_t root)
     const xcb_query_extension_reply_t* xinput = xcb_get_extension_data(connection, &xcb_input_id);
     if (xinput == nullptr || !xinput->present)
         return false;
-    xcb_input_xi_query_version_reply_t* version = xcb_input_xi_query_version_reply(
-        connection, xcb_input_xi_query_version(connection, 2, 2), nullptr);
-    const bool hasXInput2 = version != nullptr && version->major_version >= 2;
-    std::free(version);
-    if (!hasXInput2)
+    const X11Reply<xcb_input_xi_query_version_reply_t> version(
+        xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr));
+    if (!version || version->major_version < 2)
         return false;
 
     struct {
         xcb_input_event_mask_t head;
         std::uint32_t mask;
     } rawMotion = { { XCB_INPUT_DEVICE_ALL_MASTER, 1 }, XCB_INPUT_XI_EVENT_MASK_RAW_MOTION };
-    xcb_generic_error_t* error = xcb_request_check(
-        connection, xcb_input_xi_select_events_checked(connection, root, 1, &rawMotion.head));
-    std::free(error);
-    return error == nullptr;
+    const X11Reply<xcb_generic_error_t> error(
+        xcb_request_check(connection, xcb_input_xi_select_events_checked(connection, root, 1, &rawMotion.head)));
+    return !error;
 }
 
 using std::chrono::milliseconds;
@@ -209,12 +206,11 @@ PointerReader::Reading X11PointerReader::readWith(std::optional<QPoint> askedAhe
 bool X11PointerReader::takeMotion()
 {
     bool moved = false;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(m_motion.get())) {
+    while (const X11Reply<xcb_generic_event_t> event { xcb_poll_for_event(m_motion.get()) }) {
         if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
-            const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+            const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event.get());
             moved = moved || (generic->extension == m_xinputOpcode && generic->event_type == XCB_INPUT_RAW_MOTION);
         }
-        std::free(event);
     }
     // A lost connection stays readable; it must not wake us again.
     if (xcb_connection_has_error(m_motion.get()))

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pointerreader.h"
-#include "x11connection.h"
+#include "x11owners.h"
 
 #include <array>
 #include <cstdint>

@@ -27,12 +27,12 @@ constexpr milliseconds GiveUpAfter(250);
 // iterator (1.15) steps over two bytes short.
 std::optional<xcb_sync_counter_t> serverTimeCounter(xcb_connection_t* connection)
 {
-    xcb_sync_list_system_counters_reply_t* reply = xcb_sync_list_system_counters_reply(
-        connection, xcb_sync_list_system_counters(connection), nullptr);
-    if (reply == nullptr)
+    const X11Reply<xcb_sync_list_system_counters_reply_t> reply(
+        xcb_sync_list_system_counters_reply(connection, xcb_sync_list_system_counters(connection), nullptr));
+    if (!reply)
         return std::nullopt;
     std::optional<xcb_sync_counter_t> found;
-    const auto* entry = reinterpret_cast<const unsigned char*>(reply + 1);
+    const auto* entry = reinterpret_cast<const unsigned char*>(reply.get() + 1);
     const unsigned char* end = entry + std::size_t { reply->length } * 4;
     constexpr std::size_t HeaderSize = 14; // counter 4, resolution 8, name length 2
     for (std::uint32_t index = 0; index < reply->counters_len && entry + HeaderSize <= end; ++index) {
@@ -46,7 +46,6 @@ std::optional<xcb_sync_counter_t> serverTimeCounter(xcb_connection_t* connection
             found = counter;
         entry += (HeaderSize + nameLength + 3) & ~std::size_t { 3 };
     }
-    std::free(reply);
     return found;
 }
 
@@ -60,12 +59,10 @@ std::unique_ptr<X11TimedPointerQuery> X11TimedPointerQuery::connect(const char* 
     const xcb_query_extension_reply_t* sync = xcb_get_extension_data(connection.get(), &xcb_sync_id);
     if (sync == nullptr || !sync->present)
         return nullptr;
-    xcb_sync_initialize_reply_t* version = xcb_sync_initialize_reply(
+    const X11Reply<xcb_sync_initialize_reply_t> version(xcb_sync_initialize_reply(
         connection.get(), xcb_sync_initialize(connection.get(), XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION),
-        nullptr);
-    const bool initialized = version != nullptr;
-    std::free(version);
-    if (!initialized)
+        nullptr));
+    if (!version)
         return nullptr;
     const std::optional<xcb_sync_counter_t> serverTime = serverTimeCounter(connection.get());
     if (!serverTime)
@@ -97,8 +94,8 @@ void X11TimedPointerQuery::ask(milliseconds delay)
         return;
     // Answers to forgotten questions are dropped as they are read: read them now, so that the
     // descriptor is not left readable with nothing for us.
-    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection.get()))
-        std::free(event);
+    while (const X11Reply<xcb_generic_event_t> event { xcb_poll_for_event(m_connection.get()) })
+        ;
     const Clock::time_point now = Clock::now();
     if (!isFreeBy(delay))
         return;
@@ -129,13 +126,13 @@ bool X11TimedPointerQuery::hasAnswer()
     xcb_generic_error_t* error = nullptr;
     if (xcb_poll_for_reply(m_connection.get(), *m_pending, &reply, &error) == 0) {
         // Nothing else is meant to arrive here, but what does (an error) must not pile up.
-        while (xcb_generic_event_t* event = xcb_poll_for_queued_event(m_connection.get()))
-            std::free(event);
+        while (const X11Reply<xcb_generic_event_t> event { xcb_poll_for_queued_event(m_connection.get()) })
+            ;
         if (xcb_connection_has_error(m_connection.get()))
             fail();
         return m_failed;
     }
-    std::free(error);
+    const X11Reply<xcb_generic_error_t> passedOver(error);
     take(reply);
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "x11connection.h"
+#include "x11owners.h"
 
 #include <QPoint>
 

@@ -1,7 +1,7 @@
 #include "aboutpage.h"
 
-#include "dialogtemplates.h"
 #include "scrambledtext.h"
+#include "sheettemplates.h"
 
 #include <QMouseEvent>
 

@@ -20,9 +20,6 @@ public:
     QRect toPixels(int x, int y, int width, int height) const;
     QSize toPixels(int width, int height) const;
 
-    int baseWidth() const { return m_baseWidth; }
-    int baseHeight() const { return m_baseHeight; }
-
 private:
     int m_baseWidth;
     int m_baseHeight;

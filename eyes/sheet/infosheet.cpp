@@ -1,9 +1,9 @@
 #include "infosheet.h"
 
 #include "aboutpage.h"
-#include "dialogtemplates.h"
 #include "dialogunits.h"
 #include "personalizepage.h"
+#include "sheettemplates.h"
 #include "textpage.h"
 
 #include <QAbstractButton>

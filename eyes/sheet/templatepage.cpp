@@ -1,8 +1,8 @@
 #include "templatepage.h"
 
-#include "dialogtemplates.h"
 #include "dialogunits.h"
 #include "pixelartlabel.h"
+#include "sheettemplates.h"
 
 #include <QLabel>
 #include <QPixmap>

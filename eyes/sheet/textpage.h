@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogtemplates.h"
+#include "sheettemplates.h"
 #include "templatepage.h"
 
 namespace glowerbox {

@@ -10,6 +10,7 @@ namespace glowerbox {
 // work without a display. The program's own options are -h/--help and -v/--version. Qt's
 // standard options (-display, -platform, -style, ...) are accepted and stay in argv, where
 // QApplication takes them out itself; any other option or argument is a mistake.
+// The viewer keeps a twin in quote/startup/commandlineoptions.h.
 class CommandLineOptions {
 public:
     enum class Request { Run, Help, Version, Mistake };

@@ -7,6 +7,7 @@ namespace glowerbox {
 
 // A PNG picture compiled into the program, read as the PNG it is: a reader left to guess the
 // format loads every image format plugin to ask it, which start-up would pay for.
+// The viewer keeps a twin in quote/ui/pngresource.h.
 QImage readPngResource(const QString& path);
 
 } // namespace glowerbox

@@ -4,7 +4,7 @@
 
 namespace aphorel {
 
-void SystemDesktopOpener::open(const QUrl& url)
+void SystemDesktopOpener::openUrl(const QUrl& url)
 {
     // Like the shell call it stands for, the answer is not used.
     QDesktopServices::openUrl(url);

@@ -6,7 +6,7 @@ namespace aphorel {
 
 class SystemDesktopOpener : public DesktopOpener {
 public:
-    void open(const QUrl& url) override;
+    void openUrl(const QUrl& url) override;
 };
 
 } // namespace aphorel

@@ -3,7 +3,7 @@
 #include "atomicreplace.h"
 #include "failure.h"
 #include "filewritelock.h"
-#include "initext.h"
+#include "inikeyeditor.h"
 #include "regularfile.h"
 #include "userfolders.h"
 
@@ -74,7 +74,7 @@ QString IniSettingsStore::read(const QString& application, const QString& sectio
     const RegularFileRead file = ReadRegularFile(path, SizeLimit);
     if (file.outcome != RegularFileRead::Outcome::Read)
         return fallback;
-    return IniText(file.content).value(section, key).value_or(fallback);
+    return IniKeyEditor(file.content).value(section, key).value_or(fallback);
 }
 
 SettingsStore::WriteOutcome IniSettingsStore::write(const QString& application, const QString& section,
@@ -122,7 +122,7 @@ SettingsStore::WriteOutcome IniSettingsStore::write(const QString& application, 
             fail(QStringLiteral("Cannot read %1"), target);
         content = file.content;
     }
-    const std::optional<QByteArray> edited = IniText(content).withValue(section, key, value);
+    const std::optional<QByteArray> edited = IniKeyEditor(content).withValue(section, key, value);
     if (!edited)
         fail(QStringLiteral("%1 cannot hold the setting"), target);
     // A file past the limit would never be read again.

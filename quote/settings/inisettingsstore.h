@@ -5,7 +5,7 @@
 namespace aphorel {
 
 // Settings as INI files, one per application: <root>/<application>/<application>.ini with one
-// section per section, in the notation Qt's QSettings reads, and read by QSettings (IniText).
+// section per section, in the notation Qt's QSettings reads, and read by QSettings (IniKeyEditor).
 // The root is the user's configuration folder (XDG_CONFIG_HOME, else ~/.config) unless a test
 // gives one; paths are kept in the file system's own bytes, which need not be UTF-8.
 //

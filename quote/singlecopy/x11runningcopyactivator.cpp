@@ -145,14 +145,11 @@ std::optional<QRect> clientAreaOf(const X11Connection& x11, xcb_window_t window)
     xcb_connection_t* connection = x11.connection();
     const auto geometryCookie = xcb_get_geometry(connection, window);
     const auto originCookie = xcb_translate_coordinates(connection, window, x11.root(), 0, 0);
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, geometryCookie, nullptr);
-    xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(connection, originCookie, nullptr);
-    std::optional<QRect> area;
-    if (geometry && origin)
-        area = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-    std::free(geometry);
-    std::free(origin);
-    return area;
+    const auto geometry = AdoptReply(xcb_get_geometry_reply(connection, geometryCookie, nullptr));
+    const auto origin = AdoptReply(xcb_translate_coordinates_reply(connection, originCookie, nullptr));
+    if (!geometry || !origin)
+        return std::nullopt;
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
 }
 
 QMargins frameOf(const X11Connection& x11, xcb_window_t window)

@@ -10,6 +10,7 @@ namespace aphorel {
 // work without a display. The program's own options are -h/--help and -v/--version. Qt's
 // standard options (-display, -platform, -style, ...) are accepted and stay in argv, where
 // QApplication takes them out itself; any other option or argument is a mistake.
+// The eyes keep a twin in eyes/startup/commandlineoptions.h.
 class CommandLineOptions {
 public:
     enum class Request { Run, Help, Version, Mistake };

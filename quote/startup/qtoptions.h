@@ -6,6 +6,7 @@ namespace aphorel {
 
 // Makes the parser accept, without listing them in the help, the options QApplication and its
 // X11 platform take from the command line themselves, so that they are not taken for mistakes.
+// The eyes keep a twin in eyes/startup/qtoptions.h.
 void acceptQtOptions(QCommandLineParser& parser);
 
 } // namespace aphorel

@@ -301,13 +301,14 @@ void frmAbout::ShowLinks(QWidget& window)
 void frmAbout::OpenEmailLink()
 {
     tryStep([this] {
-        m_services.desktopOpener.open(QUrl(QStringLiteral("mailto:") + QString::fromUtf8(BuildSettings::ContactEmail)));
+        m_services.desktopOpener.openUrl(
+            QUrl(QStringLiteral("mailto:") + QString::fromUtf8(BuildSettings::ContactEmail)));
     });
 }
 
 void frmAbout::OpenWebLink()
 {
-    tryStep([this] { m_services.desktopOpener.open(QUrl(QString::fromUtf8(BuildSettings::WebAddress))); });
+    tryStep([this] { m_services.desktopOpener.openUrl(QUrl(QString::fromUtf8(BuildSettings::WebAddress))); });
 }
 
 QString frmAbout::EasterEggText()

@@ -2,7 +2,7 @@
 
 #include "platformservices.h"
 #include "quoteselection.h"
-#include "settingwriter.h"
+#include "settingwritequeue.h"
 
 #include <QWidget>
 
@@ -82,7 +82,7 @@ private:
     PlatformServices m_services;
     QuoteSelection m_selection;
     // Stores the mode from the event loop, so a busy store never holds up the window.
-    SettingWriter m_randomModeWriter;
+    SettingWriteQueue m_randomModeWriter;
 
     QWidget* m_picture1;
     std::array<QLabel*, 3> m_label1 {};

@@ -8,6 +8,7 @@ namespace aphorel {
 // QLabel scales its picture smoothly, which turns hard edges into blends of neighbouring
 // colours; this one repeats whole pixels instead (nearest neighbour at the screen's ratio), so
 // a picture drawn with five colours still shows those five. Text labels stay QLabel.
+// The eyes keep a twin in eyes/sheet/pixelartlabel.h.
 class PixelArtLabel : public QLabel {
     Q_OBJECT
 

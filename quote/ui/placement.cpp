@@ -37,7 +37,7 @@ QPoint centredClientPosition(const QRect& monitor, QSize clientSize, const QMarg
         + QPoint(frame.left(), frame.top());
 }
 
-std::optional<QPoint> placeBackInSight(const QRect& clientArea, const QMargins& frame, const QList<QRect>& monitors)
+std::optional<QPoint> keepOnMonitors(const QRect& clientArea, const QMargins& frame, const QList<QRect>& monitors)
 {
     const QRect window = clientArea.marginsAdded(frame);
     QRegion unseen(window);

@@ -37,7 +37,7 @@ QPoint centredClientPosition(const QRect& monitor, QSize clientSize, const QMarg
 // where none shows any of it, on the one nearest its middle. All in the same pixels.
 // E.g. 1024 x 768 monitors side by side and the right one gone: a 385 x 263 client area at
 // (1344, 262) in a frame of 1 pixel with a 20-pixel title bar goes to (319, 262).
-std::optional<QPoint> placeBackInSight(const QRect& clientArea, const QMargins& frame, const QList<QRect>& monitors);
+std::optional<QPoint> keepOnMonitors(const QRect& clientArea, const QMargins& frame, const QList<QRect>& monitors);
 
 // The monitor that holds the pointer; the primary one where none does.
 QScreen* monitorAtPointer();

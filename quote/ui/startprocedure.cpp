@@ -5,9 +5,9 @@
 #include "instanceguard.h"
 #include "placement.h"
 #include "runningcopyactivator.h"
+#include "staysonmonitors.h"
 #include "stepbystep.h"
 #include "windowfinder.h"
-#include "windowsinsight.h"
 
 #include <cmath>
 
@@ -41,7 +41,7 @@ std::unique_ptr<frmQuote> StartProcedure::run()
     placeMainWindow(*window);
     tryStep([&] { window->show(); });
     // From now on the monitors may change under the windows.
-    tryStep([&] { new WindowsInSight(window.get()); });
+    tryStep([&] { new StaysOnMonitors(window.get()); });
     return window;
 }
 

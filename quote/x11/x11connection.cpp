@@ -135,7 +135,7 @@ void X11Connection::sendToManager(xcb_window_t window, xcb_atom_t type, const st
 
 void X11Connection::sync() const
 {
-    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    AdoptReply(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
 } // namespace aphorel

@@ -15,14 +15,18 @@
 
 namespace aphorel {
 
-// A reply of the X server, freed with its owner.
+// A reply, event or error of the X server, freed with its owner: no code of ours calls free()
+// on one. The eyes keep a twin in eyes/x11/x11owners.h.
+struct X11ReplyFree {
+    void operator()(void* reply) const { std::free(reply); }
+};
 template <typename T>
-using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
+using X11Reply = std::unique_ptr<T, X11ReplyFree>;
 
 template <typename T>
-XcbReply<T> AdoptReply(T* reply)
+X11Reply<T> AdoptReply(T* reply)
 {
-    return XcbReply<T>(reply, &std::free);
+    return X11Reply<T>(reply);
 }
 
 // Qt's own connection to the X server, with the few requests the viewer's X11 services make

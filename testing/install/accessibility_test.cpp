@@ -1,6 +1,6 @@
 #include "accessiblefactory.h"
 #include "barbutton.h"
-#include "barcommands.h"
+#include "barcommandrunner.h"
 #include "eyeswindow.h"
 #include "fakeservices.h"
 #include "frmabout.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using aphorel::BarCommands;
+using aphorel::BarCommandRunner;
 using aphorel::FakeServices;
 using aphorel::frmAbout;
 using aphorel::frmQuote;
@@ -93,7 +93,7 @@ TEST(Accessibility, PressingABarButtonRunsItsCommand)
     FakeServices fakes;
     frmQuote window(fakes.services());
     window.Load();
-    BarCommands commands(window, fakes.services());
+    BarCommandRunner commands(window, fakes.services());
     QAccessibleInterface* copy = QAccessible::queryAccessibleInterface(window.pic(2));
     ASSERT_NE(copy->actionInterface(), nullptr);
 

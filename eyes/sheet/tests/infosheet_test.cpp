@@ -1,10 +1,10 @@
 #include "aboutpage.h"
-#include "dialogtemplates.h"
 #include "dialogunits.h"
 #include "infosheet.h"
 #include "openinfosheet.h"
 #include "orderform.h"
 #include "scrambledtext.h"
+#include "sheettemplates.h"
 #include "stringtable.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@ namespace aphorel {
 
 class FakeDesktopOpener : public DesktopOpener {
 public:
-    void open(const QUrl& url) override { m_opened.append(url); }
+    void openUrl(const QUrl& url) override { m_opened.append(url); }
     const QList<QUrl>& opened() const { return m_opened; }
 
 private:

@@ -4,7 +4,7 @@
 #include "fakeservices.h"
 #include "hoverframe.h"
 #include "quotebuildsettings.h"
-#include "settingwriter.h"
+#include "settingwritequeue.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -357,7 +357,7 @@ TEST_F(frmQuoteTest, AStoreBusyPastThePatienceIsGivenUp)
     m_fakes.settingsStore.setBusy(true);
     frmQuote& window = loadedOn({ 2025, 3, 14 });
     clickDate();
-    QTest::qWait(static_cast<int>(SettingWriter::Patience.count()) + 500);
+    QTest::qWait(static_cast<int>(SettingWriteQueue::Patience.count()) + 500);
     const qsizetype tries = m_fakes.settingsStore.writes().size();
     EXPECT_GT(tries, 1) << "never tried again";
     QTest::qWait(200);

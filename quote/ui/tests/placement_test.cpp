@@ -115,7 +115,7 @@ class BackInSightTest : public testing::TestWithParam<BackInSightCase> { };
 TEST_P(BackInSightTest, CentresOnTheNearestMonitorOnlyAWindowNotSeenWhole)
 {
     const BackInSightCase& row = GetParam();
-    EXPECT_EQ(placeBackInSight(QRect(row.client, QSize(385, 263)), QMargins(1, 20, 1, 1), row.monitors), row.place);
+    EXPECT_EQ(keepOnMonitors(QRect(row.client, QSize(385, 263)), QMargins(1, 20, 1, 1), row.monitors), row.place);
 }
 
 const QRect left(0, 0, 1024, 768);

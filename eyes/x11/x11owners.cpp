@@ -1,4 +1,4 @@
-#include "x11connection.h"
+#include "x11owners.h"
 
 #include <xcb/xcb.h>
 
@@ -20,9 +20,8 @@ std::optional<QPoint> X11PointerPosition(xcb_query_pointer_reply_t* reply)
 {
     if (reply == nullptr)
         return std::nullopt;
-    const QPoint position(reply->root_x, reply->root_y);
-    std::free(reply);
-    return position;
+    const X11Reply<xcb_query_pointer_reply_t> owned(reply);
+    return QPoint(owned->root_x, owned->root_y);
 }
 
 } // namespace glowerbox

@@ -1,4 +1,4 @@
-#include "barcommands.h"
+#include "barcommandrunner.h"
 
 #include "clipboard.h"
 #include "frmquote.h"
@@ -10,7 +10,7 @@
 
 namespace aphorel {
 
-BarCommands::BarCommands(frmQuote& window, PlatformServices services)
+BarCommandRunner::BarCommandRunner(frmQuote& window, PlatformServices services)
     : QObject(&window)
     , m_window(window)
     , m_services(services)
@@ -18,7 +18,7 @@ BarCommands::BarCommands(frmQuote& window, PlatformServices services)
     connect(&window, &frmQuote::barButtonReleased, this, [this](int index) { run(static_cast<BarCommand>(index)); });
 }
 
-void BarCommands::run(BarCommand command)
+void BarCommandRunner::run(BarCommand command)
 {
     // Every failure inside a command is passed over; LoadQuote handles its own.
     const QuoteSelection& selection = m_window.selection();
@@ -56,7 +56,7 @@ void BarCommands::run(BarCommand command)
     }
 }
 
-QString BarCommands::copiedText() const
+QString BarCommandRunner::copiedText() const
 {
     const QString lineBreaks = QStringLiteral("\r\n\r\n");
     return m_window.Label1(0)->text() + lineBreaks + m_window.Label1(1)->text() + lineBreaks
@@ -64,7 +64,7 @@ QString BarCommands::copiedText() const
         + QString::fromUtf8(BuildSettings::Product);
 }
 
-void BarCommands::copy()
+void BarCommandRunner::copy()
 {
     tryStep([this] { m_services.clipboard.clear(); });
     tryStep([this] { m_services.clipboard.setText(copiedText()); });

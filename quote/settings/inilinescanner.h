@@ -23,9 +23,9 @@ namespace aphorel {
 // neither a header nor a key's line, and the lines after a header that runs on belong to no
 // section: where this is unsure it finds nothing. Nor does it know every rule of the notation;
 // callers check each edit by reading it back.
-class IniLines {
+class IniLineScanner {
 public:
-    explicit IniLines(QByteArray bytes);
+    explicit IniLineScanner(QByteArray bytes);
 
     // The bytes with the value of the key's last line in the section replaced; nothing where the
     // section has no line for the key.

@@ -1,4 +1,4 @@
-#include "dialogtemplates.h"
+#include "sheettemplates.h"
 
 #include "eyesbuildsettings.h"
 

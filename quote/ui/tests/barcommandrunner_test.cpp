@@ -1,4 +1,4 @@
-#include "barcommands.h"
+#include "barcommandrunner.h"
 
 #include "barbutton.h"
 #include "fakeservices.h"
@@ -20,14 +20,14 @@ namespace aphorel {
 
 namespace {
 
-class BarCommandsTest : public testing::Test {
+class BarCommandRunnerTest : public testing::Test {
 protected:
     void loadOn(QDate today)
     {
         m_fakes.calendar.setToday(today);
         m_window = std::make_unique<frmQuote>(m_fakes.services());
         m_window->Load();
-        m_commands = new BarCommands(*m_window, m_fakes.services());
+        m_commands = new BarCommandRunner(*m_window, m_fakes.services());
     }
     void clickButton(BarCommand command, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -36,12 +36,12 @@ protected:
 
     FakeServices m_fakes;
     std::unique_ptr<frmQuote> m_window;
-    BarCommands* m_commands = nullptr; // owned by the window
+    BarCommandRunner* m_commands = nullptr; // owned by the window
 };
 
 } // namespace
 
-TEST_F(BarCommandsTest, CopyPutsTheQuotationOnTheClipboardExactly)
+TEST_F(BarCommandRunnerTest, CopyPutsTheQuotationOnTheClipboardExactly)
 {
     loadOn({ 2025, 3, 14 });
     m_fakes.clipboard.setText("old");
@@ -52,7 +52,7 @@ TEST_F(BarCommandsTest, CopyPutsTheQuotationOnTheClipboardExactly)
                          "Ralph Waldo Emerson\r\n\r\nKestrova Aphorel"));
 }
 
-TEST_F(BarCommandsTest, CopyTakesTheErrorTextsAsShown)
+TEST_F(BarCommandRunnerTest, CopyTakesTheErrorTextsAsShown)
 {
     loadOn({ 2025, 3, 14 });
     m_window->LoadQuote(33);
@@ -70,7 +70,7 @@ struct NavigationCase {
     int loaded;
 };
 
-class NavigationCommandTest : public BarCommandsTest, public testing::WithParamInterface<NavigationCase> { };
+class NavigationCommandTest : public BarCommandRunnerTest, public testing::WithParamInterface<NavigationCase> { };
 
 TEST_P(NavigationCommandTest, LoadsTheTarget)
 {
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NavigationCase { "PreviousFromOneInJanuary", { 2025, 1, 31 }, 1, BarCommand::Previous, 31 }),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(BarCommandsTest, InRandomModeNavigationShowsPicksUnderRandomQuotes)
+TEST_F(BarCommandRunnerTest, InRandomModeNavigationShowsPicksUnderRandomQuotes)
 {
     m_fakes.settingsStore.setValue("Aphorel", "Info", "Random", "-1");
     m_fakes.randomSource.setValues({ 0.0f, 0.1f, 0.5f, 0.7f, 0.999f });
@@ -124,7 +124,7 @@ void PrintTo(const MidnightCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class MidnightTest : public BarCommandsTest, public testing::WithParamInterface<MidnightCase> { };
+class MidnightTest : public BarCommandRunnerTest, public testing::WithParamInterface<MidnightCase> { };
 
 // A window left open across midnight, or a clock set back: a navigation command on another day
 // first takes today's number and the month's length anew, so ">>" shows today and no caption
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A window left open for months, the date moving on between commands and now and then set back a
 // day: no caption ever names a day its month does not have, and ">>" always shows today.
-TEST_F(BarCommandsTest, AWindowOpenForMonthsNeverNamesADayTheMonthDoesNotHave)
+TEST_F(BarCommandRunnerTest, AWindowOpenForMonthsNeverNamesADayTheMonthDoesNotHave)
 {
     QDate today(2023, 12, 20);
     loadOn(today);
@@ -204,7 +204,7 @@ TEST_F(BarCommandsTest, AWindowOpenForMonthsNeverNamesADayTheMonthDoesNotHave)
 }
 
 // The random-mode toggle on a later day takes the new date too, for the commands that follow.
-TEST_F(BarCommandsTest, TheToggleOnALaterDayTakesTheNewDate)
+TEST_F(BarCommandRunnerTest, TheToggleOnALaterDayTakesTheNewDate)
 {
     loadOn({ 2025, 1, 31 });
     m_fakes.calendar.setToday({ 2025, 2, 1 });
@@ -214,7 +214,7 @@ TEST_F(BarCommandsTest, TheToggleOnALaterDayTakesTheNewDate)
     EXPECT_EQ(m_window->selection().LastDay(), 28);
 }
 
-TEST_F(BarCommandsTest, AnyMouseButtonRunsTheCommand)
+TEST_F(BarCommandRunnerTest, AnyMouseButtonRunsTheCommand)
 {
     loadOn({ 2025, 3, 14 });
     clickButton(BarCommand::Next, Qt::RightButton);
@@ -225,7 +225,7 @@ TEST_F(BarCommandsTest, AnyMouseButtonRunsTheCommand)
     EXPECT_EQ(m_fakes.programControl.ends(), 1);
 }
 
-TEST_F(BarCommandsTest, ThePressedButtonKeepsThePointerUntilTheRelease)
+TEST_F(BarCommandRunnerTest, ThePressedButtonKeepsThePointerUntilTheRelease)
 {
     loadOn({ 2025, 3, 14 });
     m_window->show();
@@ -245,7 +245,7 @@ TEST_F(BarCommandsTest, ThePressedButtonKeepsThePointerUntilTheRelease)
     EXPECT_EQ(m_fakes.clipboard.clears(), 0) << "Copy did not run";
 }
 
-TEST_F(BarCommandsTest, AboutAndHelpRunWhatTheyWereGiven)
+TEST_F(BarCommandRunnerTest, AboutAndHelpRunWhatTheyWereGiven)
 {
     loadOn({ 2025, 3, 14 });
     int abouts = 0;

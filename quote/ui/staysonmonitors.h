@@ -10,10 +10,10 @@ namespace aphorel {
 // Brings the program's windows back into sight when the monitors change (one unplugged or
 // switched off, the resolution lowered): a moment after the last change, each shown window
 // that the monitors no longer show whole, frame included, is centred on the monitor that shows
-// the most of it, or the nearest (placeBackInSight). Windows shown whole stay where they are.
-class WindowsInSight : public QObject {
+// the most of it, or the nearest (keepOnMonitors). Windows shown whole stay where they are.
+class StaysOnMonitors : public QObject {
 public:
-    explicit WindowsInSight(QObject* parent);
+    explicit StaysOnMonitors(QObject* parent);
 
 private:
     void watch(QScreen* screen);

@@ -19,9 +19,9 @@ namespace aphorel {
 // and reads as its text.
 //
 // Section and key names are single names without '/'.
-class IniText {
+class IniKeyEditor {
 public:
-    explicit IniText(QByteArray bytes);
+    explicit IniKeyEditor(QByteArray bytes);
 
     // The text QSettings hands out for the key (a list joined by commas), or nothing where it
     // has no value or no private copy could be made.

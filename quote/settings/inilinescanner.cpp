@@ -1,4 +1,4 @@
-#include "inilines.h"
+#include "inilinescanner.h"
 
 namespace aphorel {
 
@@ -11,7 +11,7 @@ bool isBlank(char c)
 
 } // namespace
 
-IniLines::IniLines(QByteArray bytes)
+IniLineScanner::IniLineScanner(QByteArray bytes)
     : m_bytes(std::move(bytes))
 {
     const qsizetype size = m_bytes.size();
@@ -87,12 +87,12 @@ IniLines::IniLines(QByteArray bytes)
     }
 }
 
-QByteArrayView IniLines::nameOf(const Line& line) const
+QByteArrayView IniLineScanner::nameOf(const Line& line) const
 {
     return QByteArrayView(m_bytes).sliced(line.nameStart, line.nameEnd - line.nameStart);
 }
 
-QByteArray IniLines::lineEnding() const
+QByteArray IniLineScanner::lineEnding() const
 {
     for (qsizetype at = 0; at < m_bytes.size(); ++at) {
         if (m_bytes[at] == '\n')
@@ -103,8 +103,8 @@ QByteArray IniLines::lineEnding() const
     return "\n";
 }
 
-std::optional<QByteArray> IniLines::replacingValue(const QByteArray& section, const QByteArray& key,
-                                                   const QByteArray& value) const
+std::optional<QByteArray> IniLineScanner::replacingValue(const QByteArray& section, const QByteArray& key,
+                                                         const QByteArray& value) const
 {
     const Line* found = nullptr;
     for (const Line& line : m_lines) {
@@ -118,7 +118,7 @@ std::optional<QByteArray> IniLines::replacingValue(const QByteArray& section, co
     return edited.replace(found->valueStart, found->valueEnd - found->valueStart, value);
 }
 
-std::optional<QByteArray> IniLines::addingAfterHeader(const QByteArray& section, const QByteArray& line) const
+std::optional<QByteArray> IniLineScanner::addingAfterHeader(const QByteArray& section, const QByteArray& line) const
 {
     const Line* found = nullptr;
     for (const Line& candidate : m_lines) {
@@ -134,7 +134,7 @@ std::optional<QByteArray> IniLines::addingAfterHeader(const QByteArray& section,
     return edited.insert(found->next, line + m_bytes.sliced(found->end, found->next - found->end));
 }
 
-QByteArray IniLines::addingSection(const QByteArray& section, const QByteArray& line) const
+QByteArray IniLineScanner::addingSection(const QByteArray& section, const QByteArray& line) const
 {
     const QByteArray ending = lineEnding();
     QByteArray edited = m_bytes;

@@ -14,11 +14,11 @@ class frmQuote;
 
 // Runs the command of a bar button when a mouse button goes up on it. The About window and
 // the help viewer are not this class's business: whoever builds them hands in how to show them.
-class BarCommands : public QObject {
+class BarCommandRunner : public QObject {
     Q_OBJECT
 
 public:
-    BarCommands(frmQuote& window, PlatformServices services);
+    BarCommandRunner(frmQuote& window, PlatformServices services);
 
     void setShowAbout(std::function<void()> showAbout) { m_showAbout = std::move(showAbout); }
     void setShowHelp(std::function<void()> showHelp) { m_showHelp = std::move(showHelp); }

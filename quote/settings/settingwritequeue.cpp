@@ -1,18 +1,18 @@
-#include "settingwriter.h"
+#include "settingwritequeue.h"
 
 #include "settingsstore.h"
 #include "stepbystep.h"
 
 namespace aphorel {
 
-SettingWriter::SettingWriter(SettingsStore& store)
+SettingWriteQueue::SettingWriteQueue(SettingsStore& store)
     : m_store(store)
 {
     m_retry.setInterval(RetryInterval);
     m_retry.callOnTimeout([this] { tryWaiting(); });
 }
 
-SettingWriter::~SettingWriter()
+SettingWriteQueue::~SettingWriteQueue()
 {
     // The program ends: one last try, and no more waiting.
     if (m_waiting) {
@@ -21,14 +21,15 @@ SettingWriter::~SettingWriter()
     }
 }
 
-void SettingWriter::write(const QString& application, const QString& section, const QString& key, const QString& value)
+void SettingWriteQueue::write(const QString& application, const QString& section, const QString& key,
+                              const QString& value)
 {
     m_waiting = Request { application, section, key, value };
     m_sinceRequest.start();
     tryWaiting();
 }
 
-void SettingWriter::tryWaiting()
+void SettingWriteQueue::tryWaiting()
 {
     auto outcome = SettingsStore::WriteOutcome::Busy;
     const std::optional<Failure> failure = tryStep([this, &outcome] {

@@ -1,6 +1,6 @@
-#include "initext.h"
+#include "inikeyeditor.h"
 
-#include "inilines.h"
+#include "inilinescanner.h"
 #include "privateinicopy.h"
 
 #include <QList>
@@ -34,17 +34,18 @@ QMap<QString, QVariant> otherEntries(const PrivateIniCopy& copy, const QString& 
 
 } // namespace
 
-IniText::IniText(QByteArray bytes)
+IniKeyEditor::IniKeyEditor(QByteArray bytes)
     : m_bytes(std::move(bytes))
 {
 }
 
-std::optional<QString> IniText::value(const QString& section, const QString& key) const
+std::optional<QString> IniKeyEditor::value(const QString& section, const QString& key) const
 {
     return PrivateIniCopy(m_bytes).text(section + u'/' + key);
 }
 
-std::optional<QByteArray> IniText::withValue(const QString& section, const QString& key, const QString& value) const
+std::optional<QByteArray> IniKeyEditor::withValue(const QString& section, const QString& key,
+                                                  const QString& value) const
 {
     if (!isPlain(section) || !isPlain(key) || (!value.isEmpty() && !isPlain(value)))
         return std::nullopt;
@@ -58,7 +59,7 @@ std::optional<QByteArray> IniText::withValue(const QString& section, const QStri
     // the value, and once.
     std::optional<QMap<QString, QVariant>> others;
 
-    const IniLines lines(m_bytes);
+    const IniLineScanner lines(m_bytes);
     const std::optional<QByteArray> candidates[] = {
         lines.replacingValue(sectionName, key.toLatin1(), value.toLatin1()),
         lines.addingAfterHeader(sectionName, keyLine),

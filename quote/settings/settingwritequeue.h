@@ -19,18 +19,17 @@ class SettingsStore;
 //
 // A write still waiting when this object goes (the program ends) is tried once more, without
 // waiting, and otherwise dropped.
-class SettingWriter {
+class SettingWriteQueue {
 public:
     static constexpr std::chrono::milliseconds Patience { 1000 };
     static constexpr std::chrono::milliseconds RetryInterval { 20 };
 
-    explicit SettingWriter(SettingsStore& store);
-    ~SettingWriter();
-    SettingWriter(const SettingWriter&) = delete;
-    SettingWriter& operator=(const SettingWriter&) = delete;
+    explicit SettingWriteQueue(SettingsStore& store);
+    ~SettingWriteQueue();
+    SettingWriteQueue(const SettingWriteQueue&) = delete;
+    SettingWriteQueue& operator=(const SettingWriteQueue&) = delete;
 
     void write(const QString& application, const QString& section, const QString& key, const QString& value);
-    bool isWaiting() const { return m_waiting.has_value(); }
 
 private:
     struct Request {

@@ -1,4 +1,4 @@
-#include "windowsinsight.h"
+#include "staysonmonitors.h"
 
 #include "placement.h"
 #include "stepbystep.h"
@@ -28,7 +28,7 @@ QList<QRect> monitorGeometries()
 
 } // namespace
 
-WindowsInSight::WindowsInSight(QObject* parent)
+StaysOnMonitors::StaysOnMonitors(QObject* parent)
     : QObject(parent)
 {
     m_settle.setSingleShot(true);
@@ -43,12 +43,12 @@ WindowsInSight::WindowsInSight(QObject* parent)
     connect(qGuiApp, &QGuiApplication::screenRemoved, &m_settle, qOverload<>(&QTimer::start));
 }
 
-void WindowsInSight::watch(QScreen* screen)
+void StaysOnMonitors::watch(QScreen* screen)
 {
     connect(screen, &QScreen::geometryChanged, &m_settle, qOverload<>(&QTimer::start));
 }
 
-void WindowsInSight::bringBack()
+void StaysOnMonitors::bringBack()
 {
     const QList<QRect> monitors = monitorGeometries();
     QWidgetList windows = QApplication::topLevelWidgets();
@@ -59,7 +59,7 @@ void WindowsInSight::bringBack()
         if (!window->isVisible() || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
             continue;
         tryStep([&] {
-            if (const std::optional<QPoint> place = placeBackInSight(window->geometry(), knownFrame(*window), monitors))
+            if (const std::optional<QPoint> place = keepOnMonitors(window->geometry(), knownFrame(*window), monitors))
                 window->setGeometry(QRect(*place, window->size()));
         });
     }
