@@ -7,6 +7,7 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xcl
                lintian man-db   # the package's checker; man's own checks of the manual pages
                clang libclang-rt-14-dev dpkg-dev file imagemagick libxcb-xtest0-dev libxcb-damage0-dev
                openbox util-linux   # setpriv: the file tests run the viewer as an ordinary user
+               fusefat dosfstools   # the file tests' FAT through FUSE
                libatspi2.0-dev at-spi2-core dbus-daemon dbus-bin   # the screen-reader tests
                clang-format)        # the layout check
 # ./test --desktops only: the other window managers the programs are tried under.
