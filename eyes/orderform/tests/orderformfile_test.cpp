@@ -1,5 +1,6 @@
 #include "filecontent.h"
 #include "fusefatfilesystem.h"
+#include "killedpresses.h"
 #include "orderform.h"
 #include "orderformfile.h"
 #include "ordinaryuser.h"
@@ -14,13 +15,11 @@
 #include <csignal>
 #include <fcntl.h>
 #include <pwd.h>
-#include <random>
 #include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace glowerbox {
@@ -362,46 +361,25 @@ TEST_F(OrderFormOnFat, AWriterKilledBetweenCreateAndWriteLeavesWhatTheNextOneFil
 // empty (and then filled by the next write) or whole, never a part of the form.
 TEST_F(OrderFormOnFat, WritersKilledAnywhereLeaveNoPartialForm)
 {
-    std::mt19937 engine(1995);
-    int pressed = 0;
+    const std::optional<QStringList> pressed = PressesKilledAtRandom(
+        fatPath(), *m_user, 12, 1995, std::chrono::microseconds(5000), std::chrono::microseconds(45000),
+        [&](const QString& folder) { WriteOrderFormIfAbsent(folder + QStringLiteral("/order.txt"), m_form); });
+    ASSERT_TRUE(pressed);
     int whole = 0;
     int emptied = 0;
-    for (int round = 0; round < 12; ++round) {
-        const QString rounds = fatPath() + QStringLiteral("/kills-%1").arg(round);
-        ASSERT_TRUE(QDir().mkpath(rounds));
-        const pid_t child = ::fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            if (!m_user->become())
-                ::_exit(1);
-            for (int press = 0;; ++press) {
-                const QString folder = rounds + QStringLiteral("/%1").arg(press);
-                if (::mkdir(QFile::encodeName(folder).constData(), 0755) != 0)
-                    ::_exit(2);
-                WriteOrderFormIfAbsent(folder + QStringLiteral("/order.txt"), m_form);
-            }
+    for (const QString& folder : *pressed) {
+        const QString order = folder + QStringLiteral("/order.txt");
+        if (!entryExists(order))
+            continue;
+        if (QFileInfo(order).size() == 0) {
+            ++emptied;
+            EXPECT_EQ(writeAsUser(order), static_cast<int>(OrderFormFileResult::Written));
+        } else {
+            ++whole;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(5000 + engine() % 40000));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own";
-        for (const QString& press : QDir(rounds).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            ++pressed;
-            const QString order = rounds + QLatin1Char('/') + press + QStringLiteral("/order.txt");
-            if (!entryExists(order))
-                continue;
-            if (QFileInfo(order).size() == 0) {
-                ++emptied;
-                EXPECT_EQ(writeAsUser(order), static_cast<int>(OrderFormFileResult::Written));
-            } else {
-                ++whole;
-            }
-            ASSERT_EQ(readAll(order), QByteArray::fromStdString(m_form))
-                << "round " << round << ", press " << press.toStdString();
-        }
+        ASSERT_EQ(readAll(order), QByteArray::fromStdString(m_form)) << folder.toStdString();
     }
-    EXPECT_GT(pressed, 12) << "too few presses to tell";
+    EXPECT_GT(pressed->size(), 12) << "too few presses to tell";
     EXPECT_GT(whole, 0) << "no write finished: the kills came too early to tell (" << emptied << " left empty)";
 }
 

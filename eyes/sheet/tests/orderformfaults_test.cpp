@@ -4,6 +4,7 @@
 // and the user sees either the form or the error box.
 #include "desktopopener.h"
 #include "filecontent.h"
+#include "killedpresses.h"
 #include "lockholder.h"
 #include "messageboxshower.h"
 #include "orderform.h"
@@ -454,40 +455,21 @@ TEST_F(OrderFormFaults, AWriterKilledMidwayLeavesNoPartialForm)
     EXPECT_EQ(contentOf(orderPath()), m_form);
 
     // SIGKILL at any moment of presses in one fresh folder after another.
-    std::mt19937 engine(1996);
-    int pressed = 0;
+    const std::optional<QStringList> pressed = PressesKilledAtRandom(
+        m_directory.path(), *user, 20, 1996, std::chrono::microseconds(2000), std::chrono::microseconds(32000),
+        [&](const QString& folder) {
+            WriteOrderFormIfAbsent(folder + QStringLiteral("/order.txt"), m_form.toStdString());
+        });
+    ASSERT_TRUE(pressed);
     int written = 0;
-    for (int round = 0; round < 20; ++round) {
-        const QString rounds = pathOf(QStringLiteral("kills-%1").arg(round));
-        ASSERT_TRUE(QDir().mkpath(rounds));
-        ASSERT_TRUE(user->handOver(rounds));
-        const pid_t child = ::fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            if (!user->become())
-                ::_exit(1);
-            for (int press = 0;; ++press) {
-                const QString folder = rounds + QStringLiteral("/%1").arg(press);
-                if (::mkdir(QFile::encodeName(folder).constData(), 0755) != 0)
-                    ::_exit(2);
-                WriteOrderFormIfAbsent(folder + QStringLiteral("/order.txt"), m_form.toStdString());
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + engine() % 30000));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own";
-        for (const QString& press : QDir(rounds).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            ++pressed;
-            const QString order = rounds + QLatin1Char('/') + press + QStringLiteral("/order.txt");
-            if (!entryExists(order))
-                continue;
-            ++written;
-            ASSERT_EQ(contentOf(order), m_form) << "round " << round << ", press " << press.toStdString();
-        }
+    for (const QString& folder : *pressed) {
+        const QString order = folder + QStringLiteral("/order.txt");
+        if (!entryExists(order))
+            continue;
+        ++written;
+        ASSERT_EQ(contentOf(order), m_form) << folder.toStdString();
     }
-    EXPECT_GT(pressed, 20) << "too few presses to tell";
+    EXPECT_GT(pressed->size(), 20) << "too few presses to tell";
     EXPECT_GT(written, 0) << "no press finished: the kills came too early to tell";
 }
 
