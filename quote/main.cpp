@@ -8,6 +8,7 @@
 #include "placement.h"
 #include "quotebuildsettings.h"
 #include "quoteicon.h"
+#include "scopedenvironment.h"
 #include "startprocedure.h"
 #include "systemservices.h"
 #include "userfolders.h"
@@ -44,11 +45,16 @@ int main(int argc, char* argv[])
     const CommandLineOptions options(argc, argv);
     if (options.request() != CommandLineOptions::Request::Run)
         return options.report();
-    if (CheckDisplay(options.platformName(), options.displayName()) == DisplayReachability::Unreachable) {
-        std::fputs("aphorel: no X11 display to show the window on (DISPLAY is not set or does not answer)\n", stderr);
+    const DisplayChoice display = ChooseDisplay(options.platformName(), options.displayName(), options.pluginPath());
+    if (display.platform.isEmpty()) {
+        std::fputs(("aphorel: " + display.problem + '\n').toLocal8Bit().constData(), stderr);
         return 1;
     }
+    // The choice is this process's alone: the programs the viewer starts get the environment it had.
+    ScopedEnvironment qtPlatform;
+    qtPlatform.set("QT_QPA_PLATFORM", display.platform);
     QApplication application(argc, argv);
+    qtPlatform.restore();
     QApplication::setApplicationName(QStringLiteral("aphorel"));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(BuildSettings::DesktopId));
     QApplication::setWindowIcon(QuoteIcon());
