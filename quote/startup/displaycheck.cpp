@@ -61,7 +61,7 @@ bool hasPlatformPlugin(const QByteArray& name, const QByteArray& pluginPathOptio
                                     .toObject()
                                     .value(QStringLiteral("Keys"))
                                     .toArray();
-        for (const QJsonValue& key : keys) {
+        for (const auto& key : keys) {
             if (key.toString().toLatin1().toLower() == name)
                 return true;
         }

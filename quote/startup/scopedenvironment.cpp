@@ -2,8 +2,6 @@
 
 #include <QtGlobal>
 
-#include <ranges>
-
 namespace aphorel {
 
 ScopedEnvironment::~ScopedEnvironment()
@@ -20,11 +18,11 @@ void ScopedEnvironment::set(const char* name, const QByteArray& value)
 void ScopedEnvironment::restore()
 {
     // Last set first, so that a variable set twice ends as it was before the first.
-    for (const Saved& saved : std::views::reverse(m_saved)) {
-        if (saved.value)
-            qputenv(saved.name, *saved.value);
+    for (auto saved = m_saved.crbegin(); saved != m_saved.crend(); ++saved) {
+        if (saved->value)
+            qputenv(saved->name, *saved->value);
         else
-            qunsetenv(saved.name);
+            qunsetenv(saved->name);
     }
     m_saved.clear();
 }

@@ -32,6 +32,7 @@ void BringForward(QWidget& mainWindow, const ActivationRequest& request, X11Runn
     const std::vector<QWidget*> chain = modalChainOver(mainWindow);
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         std::vector<xcb_window_t> windows;
+        windows.reserve(chain.size());
         for (QWidget* window : chain)
             windows.push_back(static_cast<xcb_window_t>(window->winId()));
         x11.bringOwnWindowsForward(windows);
