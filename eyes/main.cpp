@@ -3,6 +3,7 @@
 #include "eyeswindow.h"
 #include "openinfosheet.h"
 #include "resourceeyeimages.h"
+#include "scopedenvironment.h"
 #include "x11platform.h"
 
 #include <QApplication>
@@ -34,11 +35,14 @@ int main(int argc, char* argv[])
     const CommandLineOptions options(argc, argv);
     if (options.request() != CommandLineOptions::Request::Run)
         return options.report();
-    if (SelectX11Platform(options.displayName()) == DisplayAvailability::None) {
+    ScopedEnvironment qtPlatform;
+    if (SelectX11Platform(options.displayName(), qtPlatform) == DisplayAvailability::None) {
         std::fputs("glowerbox: no X11 display to show the eyes on (DISPLAY is not set or does not answer)\n", stderr);
         return 1;
     }
     QApplication application(argc, argv);
+    // Read while the application object was made (shared memory when it connected).
+    qtPlatform.restore();
     WidenX11SendBuffer();
     QGuiApplication::setDesktopFileName(QString::fromLatin1(BuildSettings::DesktopId));
 

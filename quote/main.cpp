@@ -1,5 +1,7 @@
 #include "accessiblefactory.h"
+#include "applicationadaptor.h"
 #include "barcommandrunner.h"
+#include "bringforward.h"
 #include "commandlineoptions.h"
 #include "displaycheck.h"
 #include "frmabout.h"
@@ -8,10 +10,10 @@
 #include "placement.h"
 #include "quotebuildsettings.h"
 #include "quoteicon.h"
+#include "scopedenvironment.h"
 #include "startprocedure.h"
 #include "systemservices.h"
 #include "userfolders.h"
-#include "x11runningcopyactivator.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -44,23 +46,36 @@ int main(int argc, char* argv[])
     const CommandLineOptions options(argc, argv);
     if (options.request() != CommandLineOptions::Request::Run)
         return options.report();
-    if (CheckDisplay(options.platformName(), options.displayName()) == DisplayReachability::Unreachable) {
-        std::fputs("aphorel: no X11 display to show the window on (DISPLAY is not set or does not answer)\n", stderr);
+    const DisplayChoice display = ChooseDisplay(options.platformName(), options.displayName(), options.pluginPath());
+    if (display.platform.isEmpty()) {
+        std::fputs(("aphorel: " + display.problem + '\n').toLocal8Bit().constData(), stderr);
         return 1;
     }
+    // The choice is this process's alone: the programs the viewer starts get the environment it had.
+    ScopedEnvironment qtPlatform;
+    qtPlatform.set("QT_QPA_PLATFORM", display.platform);
     QApplication application(argc, argv);
+    qtPlatform.restore();
     QApplication::setApplicationName(QStringLiteral("aphorel"));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(BuildSettings::DesktopId));
     QApplication::setWindowIcon(QuoteIcon());
     QAccessible::installFactory(AccessibleFactory);
 
-    SystemServices system(QStringLiteral("aphorel"));
     // A second start also brings the running copy's window back where a monitor shows it.
-    X11RunningCopyActivator runningCopy(keepOnMonitors);
-    StartProcedure start(system.services(), runningCopy);
+    SystemServices system(QStringLiteral("aphorel"), QString::fromUtf8(BuildSettings::DesktopId), keepOnMonitors);
+    StartProcedure start(system.services(), system.runningCopy());
     const std::unique_ptr<frmQuote> window = start.run();
     if (!window)
         return 0;
+    system.sessionBus().setActivationHandler([&system, mainWindow = window.get()](const ActivationRequest& request) {
+        BringForward(*mainWindow, request, system.x11Activator());
+    });
+    // The launcher's token for this start is spent on its window, not handed on to what the
+    // viewer starts.
+    if (const ActivationRequest launch = ActivationRequest::fromEnvironment(); !launch.activationToken.isEmpty()) {
+        BringForward(*window, launch, system.x11Activator());
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+    }
     const PlatformServices services = system.services();
     auto* commands = new BarCommandRunner(*window, services); // owned by the window
     frmQuote* mainWindow = window.get();

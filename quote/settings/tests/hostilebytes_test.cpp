@@ -347,8 +347,9 @@ INSTANTIATE_TEST_SUITE_P(Environments, ByteFolders,
                                                      {},
                                                      "run\xe9",
                                                      "ascii/home/.config/Aphorel/Aphorel.ini",
+                                                     // The single-copy lock is held in the cache folder too.
                                                      { "ascii/home", "ascii/home/.config", "ascii/home/.config/Aphorel",
-                                                       "run\xe9" } }),
+                                                       "ascii/home/.cache", "ascii/home/.cache/aphorel", "run\xe9" } }),
                          [](const auto& row) { return std::string(row.param.name); });
 
 namespace {
