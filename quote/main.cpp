@@ -2,6 +2,7 @@
 #include "barcommandrunner.h"
 #include "commandlineoptions.h"
 #include "displaycheck.h"
+#include "endingsignals.h"
 #include "frmabout.h"
 #include "frmquote.h"
 #include "helpviewer.h"
@@ -53,13 +54,15 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QString::fromUtf8(BuildSettings::DesktopId));
     QApplication::setWindowIcon(QuoteIcon());
     QAccessible::installFactory(AccessibleFactory);
+    // Made before the window, so that they still hold while its end writes the setting.
+    const EndingSignals endingSignals([] { QCoreApplication::exit(0); });
 
     SystemServices system(QStringLiteral("aphorel"));
     // A second start also brings the running copy's window back where a monitor shows it.
     X11RunningCopyActivator runningCopy(keepOnMonitors);
     StartProcedure start(system.services(), runningCopy);
     const std::unique_ptr<frmQuote> window = start.run();
-    if (!window)
+    if (!window || endingSignals.hasArrived())
         return 0;
     const PlatformServices services = system.services();
     auto* commands = new BarCommandRunner(*window, services); // owned by the window

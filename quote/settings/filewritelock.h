@@ -17,8 +17,8 @@ public:
     enum class State {
         Held, // ours until this object goes
         Busy, // another writer holds it
-        Unavailable, // no lock can be made there: something else is in the way, the folder is
-        // read-only or full, or the file system has no locks
+        Unavailable, // no lock can be made there: something else is in the way (another user's
+        // file among them), the folder is read-only or full, or the file system has no locks
     };
 
     explicit FileWriteLock(QByteArray lockPath);
