@@ -47,7 +47,8 @@ SettingWriteQueue::~SettingWriteQueue()
     finish();
 }
 
-void SettingWriteQueue::write(const QString& application, const QString& section, const QString& key, const QString& value)
+void SettingWriteQueue::write(const QString& application, const QString& section, const QString& key,
+                              const QString& value)
 {
     // exit() runs its handlers before it destroys what was made before them; by the first write,
     // the reading at start has made whatever a write of the store uses.
@@ -72,9 +73,8 @@ void SettingWriteQueue::work()
         const std::uint64_t number = m_requests;
         lock.unlock();
         auto outcome = SettingsStore::WriteOutcome::Busy;
-        const std::optional<Failure> failure = tryStep([&] {
-            outcome = m_store.write(request.application, request.section, request.key, request.value);
-        });
+        const std::optional<Failure> failure = tryStep(
+            [&] { outcome = m_store.write(request.application, request.section, request.key, request.value); });
         lock.lock();
         // Patience counts from the request, and again from the end.
         Clock::time_point givenUpAt = request.madeAt + Patience;

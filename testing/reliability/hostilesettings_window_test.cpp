@@ -11,6 +11,7 @@
 #include "xsession.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -262,8 +263,8 @@ TEST(KillsAfterClicks, LeaveNoCopyOfTheSettings)
     ASSERT_TRUE(user->handOverTree(session.homeDir()));
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("TMPDIR"), temporary);
-    const QStringList command = asUserCommand(*user, { QStringLiteral("env"), QStringLiteral("-u"),
-                                                       QStringLiteral("XDG_RUNTIME_DIR") });
+    const QStringList command = asUserCommand(
+        *user, { QStringLiteral("env"), QStringLiteral("-u"), QStringLiteral("XDG_RUNTIME_DIR") });
 
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE(round);
@@ -277,5 +278,11 @@ TEST(KillsAfterClicks, LeaveNoCopyOfTheSettings)
         const QByteArray content = contentOf(settings);
         EXPECT_TRUE(content == large || content == largeOn) << "a torn file";
     }
-    EXPECT_EQ(entriesOf(temporary), QStringList {}) << "left in $TMPDIR";
+    // Qt makes itself an empty runtime folder there ("runtime-<user>"); a copy of the settings
+    // was a file in a folder "aphorel-XXXXXX".
+    QDirIterator files(temporary, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        ADD_FAILURE() << "left in $TMPDIR: " << files.next().toStdString();
+    for (const QString& entry : entriesOf(temporary))
+        EXPECT_FALSE(entry.startsWith(QStringLiteral("aphorel-"))) << entry.toStdString();
 }

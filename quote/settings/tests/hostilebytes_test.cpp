@@ -17,8 +17,8 @@
 
 #include "randomsettingreading.h"
 
-#include <dirent.h>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <ostream>
 #include <sched.h>
@@ -372,16 +372,18 @@ class NoRoomForACopy : public HostileBytes, public testing::WithParamInterface<N
 
 QStringList entriesOf(const QByteArray& folder)
 {
-    return QDir(QFile::decodeName(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return QDir(QFile::decodeName(folder))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-// Mounts /tmp again, read-only, for this process alone: a mount namespace of its own.
-bool makeTmpReadOnlyHere()
+// Mounts /tmp again, read-only, for this process alone (a mount namespace of its own), but for
+// `kept` below it, which stays writable as a home folder in /tmp would.
+bool makeTmpReadOnlyHere(const QByteArray& kept)
 {
     return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-        && ::mount("/tmp", "/tmp", nullptr, MS_BIND, nullptr) == 0
-        && ::mount(nullptr, "/tmp", nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0
-        && ::access("/tmp", W_OK) != 0;
+        && ::mount(kept.constData(), kept.constData(), nullptr, MS_BIND, nullptr) == 0
+        && ::mount("/tmp", "/tmp", nullptr, MS_BIND | MS_REC, nullptr) == 0
+        && ::mount(nullptr, "/tmp", nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
 } // namespace
@@ -401,13 +403,19 @@ TEST_P(NoRoomForACopy, TheChoiceIsReadAndSavedWithoutOne)
     ASSERT_TRUE(m_user->handOverTree(m_top.path()));
 
     const ChildOutcome outcome = RunInChild([&] {
-        if (row.readOnlyTmp && !makeTmpReadOnlyHere())
+        if (row.readOnlyTmp && !makeTmpReadOnlyHere(top()))
             return 1;
         if (!m_user->become())
             return 2;
+        if (row.readOnlyTmp && ::access("/tmp", W_OK) == 0)
+            return 1;
         ::unsetenv("XDG_RUNTIME_DIR");
-        // A folder that stays writable, to see that nothing goes there either.
-        ::setenv("TMPDIR", temporary.constData(), 1);
+        // Without a runtime folder, a copy went to $TMPDIR, else /tmp. Where /tmp is read-only
+        // there is no other place; elsewhere a writable $TMPDIR shows that nothing goes there.
+        if (row.readOnlyTmp)
+            ::unsetenv("TMPDIR");
+        else
+            ::setenv("TMPDIR", temporary.constData(), 1);
         if (row.noFileSize) {
             const rlimit none { 0, 0 };
             ::signal(SIGXFSZ, SIG_IGN);

@@ -291,8 +291,8 @@ TEST(SettingsKeepingAsSuperuser, KeepsTrustedAttributes)
     if (::setxattr(encodedPath.constData(), "trusted.aphorel-test", "kept", 4, 0) != 0)
         GTEST_SKIP() << "no trusted.* attributes on this file system: " << std::strerror(errno);
 
-    IniSettingsStore(top.path()).write(Application, QStringLiteral("Info"), QStringLiteral("Random"),
-                                       QStringLiteral("-1"));
+    IniSettingsStore(top.path())
+        .write(Application, QStringLiteral("Info"), QStringLiteral("Random"), QStringLiteral("-1"));
     EXPECT_EQ(contentOf(path), userFileOn);
     char value[16] = {};
     EXPECT_EQ(::getxattr(encodedPath.constData(), "trusted.aphorel-test", value, sizeof value), 4);

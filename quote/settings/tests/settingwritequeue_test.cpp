@@ -81,7 +81,8 @@ private:
 
 void request(SettingWriteQueue& queue, const char* value)
 {
-    queue.write(QStringLiteral("Aphorel"), QStringLiteral("Info"), QStringLiteral("Random"), QString::fromLatin1(value));
+    queue.write(QStringLiteral("Aphorel"), QStringLiteral("Info"), QStringLiteral("Random"),
+                QString::fromLatin1(value));
 }
 
 } // namespace
@@ -161,8 +162,8 @@ TEST(SettingWriteQueue, ExitWritesWhatWaits)
                                const QString& value) override
             {
                 const WriteOutcome outcome = GatedStore::write(application, section, key, value);
-                if (outcome == WriteOutcome::Written)
-                    [[maybe_unused]] const ssize_t written = ::write(m_descriptor, value.toLatin1().constData(), 1);
+                if (outcome == WriteOutcome::Written) [[maybe_unused]]
+                    const ssize_t written = ::write(m_descriptor, value.toLatin1().constData(), 1);
                 return outcome;
             }
 

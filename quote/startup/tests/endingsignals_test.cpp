@@ -61,7 +61,9 @@ TEST_P(EndingSignal, EndsTheProgramOnceTheObjectIsGone)
         char name[] = "endingsignals_test";
         char* argv[] = { name, nullptr };
         QCoreApplication application(argc, argv);
-        { const EndingSignals endings([] { QCoreApplication::exit(Ended); }); }
+        {
+            const EndingSignals endings([] { QCoreApplication::exit(Ended); });
+        }
         ::raise(number);
         return 0;
     });

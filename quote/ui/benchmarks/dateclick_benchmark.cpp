@@ -49,9 +49,9 @@ void ClickRedrawsTheCaption(benchmark::State& state)
 {
     LargeSettings settings;
     FakeServices fakes;
-    PlatformServices services { fakes.calendar,       fakes.clipboard,    fakes.clock,          fakes.desktopOpener,
-                                fakes.instanceGuard,  fakes.messageBoxes, fakes.programControl, fakes.randomSource,
-                                settings.store,       fakes.stringResources, fakes.windowFinder };
+    PlatformServices services { fakes.calendar,      fakes.clipboard,       fakes.clock,          fakes.desktopOpener,
+                                fakes.instanceGuard, fakes.messageBoxes,    fakes.programControl, fakes.randomSource,
+                                settings.store,      fakes.stringResources, fakes.windowFinder };
     fakes.calendar.setToday({ 2025, 3, 14 });
     frmQuote window(services);
     window.Load();
