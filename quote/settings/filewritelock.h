@@ -11,7 +11,7 @@ namespace aphorel {
 // file it leaves behind is taken over by the next writer, which removes it when done.
 //
 // It never waits: a lock another writer holds is Busy at once, and whoever wants to wait tries
-// again later (the viewer from its event loop, which must not stop).
+// again later (the viewer from its write queue's thread, which may wait).
 class FileWriteLock {
 public:
     enum class State {

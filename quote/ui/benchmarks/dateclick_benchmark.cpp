@@ -1,6 +1,7 @@
-// A click on the date caption with a settings file at the size limit (1 MiB of comments before
-// the setting): how long the window takes to show the new mode, and how long the save that
-// follows it off the window's thread takes. Run with QT_QPA_PLATFORM=offscreen.
+// A click on the date caption with a settings file at the size limit, 1 MiB of a comment (0) or
+// of keys (1) before the setting: how long the window takes to show the new mode, and how long
+// the save that follows it off the window's thread takes (which the click once waited for).
+// Run with QT_QPA_PLATFORM=offscreen.
 #include "fakeservices.h"
 #include "frmquote.h"
 #include "inisettingsstore.h"
@@ -23,21 +24,29 @@ namespace {
 
 const QString Application = QStringLiteral("Aphorel");
 
-QByteArray fileAtTheLimit()
+enum class Filler { Comment, Keys };
+
+QByteArray fileAtTheLimit(Filler filler)
 {
     const QByteArray setting = "\n[Info]\nRandom=0\n";
-    return "; " + QByteArray(IniSettingsStore::SizeLimit - setting.size() - 8, 'x') + setting;
+    const qsizetype room = IniSettingsStore::SizeLimit - setting.size() - 64;
+    if (filler == Filler::Comment)
+        return "; " + QByteArray(room, 'x') + setting;
+    QByteArray keys = "[Other]\n";
+    for (int key = 0; keys.size() < room; ++key)
+        keys += "key" + QByteArray::number(key) + "=value\n";
+    return keys + setting;
 }
 
 struct LargeSettings {
-    LargeSettings()
+    explicit LargeSettings(Filler filler)
         : store(folder.path())
     {
         const QString path = store.filePath(Application);
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         file.open(QIODevice::WriteOnly);
-        file.write(fileAtTheLimit());
+        file.write(fileAtTheLimit(filler));
     }
     QString stored() { return store.read(Application, QStringLiteral("Info"), QStringLiteral("Random"), {}); }
 
@@ -47,7 +56,7 @@ struct LargeSettings {
 
 void ClickRedrawsTheCaption(benchmark::State& state)
 {
-    LargeSettings settings;
+    LargeSettings settings(static_cast<Filler>(state.range(0)));
     FakeServices fakes;
     PlatformServices services { fakes.calendar,      fakes.clipboard,       fakes.clock,          fakes.desktopOpener,
                                 fakes.instanceGuard, fakes.messageBoxes,    fakes.programControl, fakes.randomSource,
@@ -70,11 +79,11 @@ void ClickRedrawsTheCaption(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(ClickRedrawsTheCaption)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(ClickRedrawsTheCaption)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void SaveFollowingTheClick(benchmark::State& state)
 {
-    LargeSettings settings;
+    LargeSettings settings(static_cast<Filler>(state.range(0)));
     bool on = false;
     for (auto _ : state) {
         on = !on;
@@ -82,7 +91,7 @@ void SaveFollowingTheClick(benchmark::State& state)
                              on ? QStringLiteral("-1") : QStringLiteral("0"));
     }
 }
-BENCHMARK(SaveFollowingTheClick)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(SaveFollowingTheClick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
