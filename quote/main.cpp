@@ -4,6 +4,7 @@
 #include "bringforward.h"
 #include "commandlineoptions.h"
 #include "displaycheck.h"
+#include "endingsignals.h"
 #include "frmabout.h"
 #include "frmquote.h"
 #include "helpviewer.h"
@@ -60,12 +61,14 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QString::fromUtf8(BuildSettings::DesktopId));
     QApplication::setWindowIcon(QuoteIcon());
     QAccessible::installFactory(AccessibleFactory);
+    // Made before the window, so that they still hold while its end writes the setting.
+    const EndingSignals endingSignals([] { QCoreApplication::exit(0); });
 
     // A second start also brings the running copy's window back where a monitor shows it.
     SystemServices system(QStringLiteral("aphorel"), QString::fromUtf8(BuildSettings::DesktopId), keepOnMonitors);
     StartProcedure start(system.services(), system.runningCopy());
     const std::unique_ptr<frmQuote> window = start.run();
-    if (!window)
+    if (!window || endingSignals.hasArrived())
         return 0;
     system.sessionBus().setActivationHandler([&system, mainWindow = window.get()](const ActivationRequest& request) {
         BringForward(*mainWindow, request, system.x11Activator());
