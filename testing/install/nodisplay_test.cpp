@@ -102,15 +102,22 @@ Platform eyesPlatform(const Combination& row)
     return row.x11 == Display::Live ? Platform::X11 : Platform::None;
 }
 
-// Which of Qt's display platforms the process has loaded.
+// Which of Qt's display platforms the process has loaded. Only a library's code counts: while
+// Qt looks for plugins it maps each plugin file whole, without running it, to read its metadata.
 Platform loadedPlatform(qint64 pid)
 {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
     if (!maps.open(QIODevice::ReadOnly))
         return Platform::None;
-    const QByteArray mapped = maps.readAll();
-    const bool wayland = mapped.contains("libqwayland-");
-    const bool x11 = mapped.contains("libqxcb.so");
+    bool wayland = false;
+    bool x11 = false;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6 || !fields[1].contains('x'))
+            continue;
+        wayland = wayland || fields[5].contains("libqwayland-");
+        x11 = x11 || fields[5].contains("libqxcb.so");
+    }
     if (wayland == x11)
         return Platform::None;
     return wayland ? Platform::Wayland : Platform::X11;
