@@ -48,18 +48,4 @@ QStringList DateCaptionAccessible::keyBindingsForAction(const QString& /*actionN
     return {};
 }
 
-void DateCaptionAccessible::announceCaptionChanged(QWidget* caption)
-{
-    QAccessibleEvent change(caption, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&change);
-}
-
-void DateCaptionAccessible::announceModeChanged(QWidget* caption)
-{
-    QAccessible::State changed;
-    changed.checked = true;
-    QAccessibleStateChangeEvent change(caption, changed);
-    QAccessible::updateAccessibility(&change);
-}
-
 } // namespace aphorel

@@ -20,11 +20,6 @@ public:
     void doAction(const QString& actionName) override;
     QStringList keyBindingsForAction(const QString& actionName) const override;
 
-    // Assistive technologies keep what they read until told it changed: the caption (this
-    // interface's description) or the mode (its checked state).
-    static void announceCaptionChanged(QWidget* caption);
-    static void announceModeChanged(QWidget* caption);
-
 private:
     frmQuote* m_window;
 };
