@@ -16,9 +16,9 @@ QString DateCaptionAccessible::text(QAccessible::Text t) const
 {
     switch (t) {
     case QAccessible::Name:
-        return QStringLiteral("Random quotes");
-    case QAccessible::Description:
         return m_window->TheDate()->text();
+    case QAccessible::Description:
+        return QStringLiteral("Random quotes");
     default:
         return QAccessibleWidget::text(t);
     }

@@ -272,9 +272,6 @@ void frmQuote::LoadQuote(std::int16_t NumToLoad)
 void frmQuote::setDateCaption(const QString& caption)
 {
     m_theDate->setText(caption);
-    // Assistive technologies keep what they read until told it changed.
-    QAccessibleEvent change(m_theDate, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&change);
 }
 
 void frmQuote::showErrorTexts()

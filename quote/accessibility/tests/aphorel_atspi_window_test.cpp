@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 // The viewer as a screen reader meets it: started with a screen reader running on the session,
@@ -64,10 +65,7 @@ protected:
         return m_application.find(named(mainTitle));
     }
 
-    Accessible dateCaption(const Accessible& window) const
-    {
-        return window.find(withRoleAndName(ATSPI_ROLE_CHECK_BOX, QStringLiteral("Random quotes")));
-    }
+    Accessible dateCaption(const Accessible& window) const { return window.find(withRole(ATSPI_ROLE_CHECK_BOX)); }
 
     QString randomSetting() const
     {
@@ -146,10 +144,10 @@ TEST_F(AphorelScreenReader, NavigationButtonsStepThroughTheMonth)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.button);
         const QString quotationBefore = quotation.name();
-        const int dayBefore = dayIn(caption.description());
+        const int dayBefore = dayIn(caption.name());
         ASSERT_TRUE(window.find(named(QString::fromUtf8(step.button))).doAction(press));
-        EXPECT_TRUE(m_reader.waitUntil([&] { return dayIn(caption.description()) == step.day; }, 10s))
-            << caption.description().toStdString();
+        EXPECT_TRUE(m_reader.waitUntil([&] { return dayIn(caption.name()) == step.day; }, 10s))
+            << caption.name().toStdString();
         if (step.day != dayBefore) {
             EXPECT_TRUE(m_reader.waitUntil([&] { return quotation.name() != quotationBefore; }, 10s))
                 << "the quotation read out stayed " << quotationBefore.toStdString();
@@ -172,26 +170,111 @@ TEST_F(AphorelScreenReader, CopyPutsTheQuotationReadOutOnTheClipboard)
         << m_session.clipboardText().toStdString();
 }
 
+// The window reads as a dialog whose description is what it shows, which Orca reads as the
+// window comes to the front.
+TEST_F(AphorelScreenReader, WindowIsADialogDescribedByItsQuotation)
+{
+    const Accessible window = startAphorel();
+    ASSERT_FALSE(window.isNull()) << "no main window in the accessibility tree";
+    EXPECT_EQ(window.role(), ATSPI_ROLE_DIALOG) << window.describe().toStdString();
+    const QString description = window.description();
+    QStringList parts;
+    for (const Accessible& label : window.findAll(withRole(ATSPI_ROLE_LABEL)))
+        parts << label.name();
+    parts << dateCaption(window).name();
+    ASSERT_EQ(parts.size(), 4);
+    qsizetype from = 0;
+    for (const QString& part : parts) {
+        SCOPED_TRACE(part.toStdString());
+        ASSERT_FALSE(part.isEmpty());
+        const qsizetype found = description.indexOf(part.simplified(), from);
+        EXPECT_GE(found, from) << "not in reading order in: " << description.toStdString();
+        from = std::max(from, found);
+    }
+}
+
+// What a command changes is said once, while the window is active: the new quotation with its
+// caption after a navigation command, the caption alone (which names the mode) after a toggle.
+TEST_F(AphorelScreenReader, CommandsAreSaidOnceWhileTheWindowIsActive)
+{
+    const Accessible window = startAphorel();
+    ASSERT_FALSE(window.isNull());
+    m_session.activate(m_session.waitForWindow(mainTitle));
+    ASSERT_TRUE(m_reader.waitUntil([&] { return window.has(ATSPI_STATE_ACTIVE); }, 10s)) << "the window is not active";
+    const Accessible caption = dateCaption(window);
+
+    struct Step {
+        const char* name;
+        const char* button; // null: the caption's Toggle
+        bool saysCaptionAlone;
+    };
+    const Step steps[] = {
+        { "next", "Next Quote", false },   { "today", "Today's Quote", false }, { "random on", nullptr, true },
+        { "first", "First Quote", false }, { "random off", nullptr, true },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        m_reader.forgetShownNotifications();
+        if (step.button)
+            ASSERT_TRUE(window.find(named(QString::fromUtf8(step.button))).doAction(press));
+        else
+            ASSERT_TRUE(caption.doAction(QStringLiteral("Toggle")));
+        ASSERT_TRUE(m_reader.waitUntil([&] { return !m_reader.shownNotifications().isEmpty(); }, 10s))
+            << "nothing was said";
+        const QString expected = step.saysCaptionAlone ? caption.name() : window.description();
+        EXPECT_EQ(m_reader.shownNotifications().constFirst(), expected);
+        // A toggle that leaves random mode also loads the quotation again: still one.
+        EXPECT_FALSE(m_reader.waitUntil([&] { return m_reader.shownNotifications().size() > 1; }, 1s))
+            << m_reader.shownNotifications().join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+// Nobody asked to hear a window in the background: a command pressed while another window is
+// active changes the quotation silently.
+TEST_F(AphorelScreenReader, CommandsAreNotSaidWhileAnotherWindowIsActive)
+{
+    const Accessible window = startAphorel();
+    ASSERT_FALSE(window.isNull());
+    // Shown before the other window, so that it cannot take the focus back by coming up later.
+    ASSERT_FALSE(m_session.waitForWindow(mainTitle).isEmpty());
+    m_session.start(QStringLiteral("xlogo"));
+    const QString other = m_session.waitForWindow(QStringLiteral("xlogo"));
+    ASSERT_FALSE(other.isEmpty());
+    m_session.activate(other);
+    ASSERT_TRUE(waitUntil([&] { return m_session.activeWindow() == other; }, 10s));
+    ASSERT_TRUE(m_reader.waitUntil([&] { return !window.has(ATSPI_STATE_ACTIVE); }, 10s))
+        << "the viewer still takes itself for the active window";
+    const Accessible quotation = window.findAll(withRole(ATSPI_ROLE_LABEL)).at(1);
+    const QString before = quotation.name();
+
+    m_reader.forgetShownNotifications();
+    ASSERT_TRUE(window.find(named(QStringLiteral("Next Quote"))).doAction(press));
+    ASSERT_TRUE(m_reader.waitUntil([&] { return quotation.name() != before; }, 10s)) << "Next changed nothing";
+    EXPECT_FALSE(m_reader.waitUntil([&] { return !m_reader.shownNotifications().isEmpty(); }, 1s))
+        << m_reader.shownNotifications().join(QStringLiteral(" | ")).toStdString();
+}
+
+// The date caption is a check box named by what it shows, checked in random mode.
 TEST_F(AphorelScreenReader, DateCaptionIsACheckBoxThatTogglesRandomMode)
 {
     const Accessible window = startAphorel();
     const Accessible caption = dateCaption(window);
-    ASSERT_FALSE(caption.isNull()) << "no check box \"Random quotes\"";
+    ASSERT_FALSE(caption.isNull()) << "no check box";
     EXPECT_FALSE(caption.has(ATSPI_STATE_CHECKED));
-    EXPECT_EQ(dayIn(caption.description()), QDate::currentDate().day()) << caption.description().toStdString();
+    EXPECT_EQ(dayIn(caption.name()), QDate::currentDate().day()) << caption.name().toStdString();
+    EXPECT_EQ(caption.description(), QStringLiteral("Random quotes"));
     ASSERT_EQ(caption.actionNames(), QStringList { QStringLiteral("Toggle") });
 
     ASSERT_TRUE(caption.doAction(QStringLiteral("Toggle")));
     EXPECT_TRUE(m_reader.waitUntil(
-        [&] { return caption.has(ATSPI_STATE_CHECKED) && caption.description() == QStringLiteral("Random Quotes"); },
-        10s))
-        << caption.description().toStdString();
+        [&] { return caption.has(ATSPI_STATE_CHECKED) && caption.name() == QStringLiteral("Random Quotes"); }, 10s))
+        << caption.name().toStdString();
     EXPECT_TRUE(waitUntil([&] { return randomSetting() == QStringLiteral("-1"); }, 10s));
 
     ASSERT_TRUE(caption.doAction(QStringLiteral("Toggle")));
     EXPECT_TRUE(
-        m_reader.waitUntil([&] { return !caption.has(ATSPI_STATE_CHECKED) && dayIn(caption.description()) != 0; }, 10s))
-        << caption.description().toStdString();
+        m_reader.waitUntil([&] { return !caption.has(ATSPI_STATE_CHECKED) && dayIn(caption.name()) != 0; }, 10s))
+        << caption.name().toStdString();
     EXPECT_TRUE(waitUntil([&] { return randomSetting() == QStringLiteral("0"); }, 10s));
 }
 
