@@ -60,7 +60,9 @@ QString Announcement::text(QAccessible::Text t) const
     return t == QAccessible::Name ? m_text : QString();
 }
 
-void Announcement::setText(QAccessible::Text /*t*/, const QString& /*text*/) { }
+void Announcement::setText(QAccessible::Text /*t*/, const QString& /*text*/)
+{
+}
 
 QRect Announcement::rect() const
 {

@@ -19,7 +19,6 @@ namespace aphorel {
 // QAccessible::deleteAccessibleInterface.
 class Announcement : public QAccessibleInterface {
 public:
-
     // Shows the notification with the text; a screen reader says it, interrupting itself.
     void say(const QString& text);
 

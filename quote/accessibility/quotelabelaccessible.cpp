@@ -41,7 +41,8 @@ QuoteLabelAccessible::relations(QAccessible::Relation match) const
     if (m_index == Quotation) {
         if (match & QAccessible::Label) {
             for (int labelling : { 0, 2 })
-                related.append({ QAccessible::queryAccessibleInterface(m_window->Label1(labelling)), QAccessible::Label });
+                related.append(
+                    { QAccessible::queryAccessibleInterface(m_window->Label1(labelling)), QAccessible::Label });
         }
     } else if (match & QAccessible::Labelled) {
         related.append({ QAccessible::queryAccessibleInterface(m_window->Label1(Quotation)), QAccessible::Labelled });
