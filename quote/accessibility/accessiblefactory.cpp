@@ -5,6 +5,8 @@
 #include "datecaptionaccessible.h"
 #include "frmabout.h"
 #include "frmquote.h"
+#include "helptext.h"
+#include "helptextaccessible.h"
 #include "linkaccessible.h"
 #include "quotelabelaccessible.h"
 #include "quotewindowaccessible.h"
@@ -20,6 +22,8 @@ QAccessibleInterface* AccessibleFactory(const QString& /*className*/, QObject* o
         return nullptr;
     if (auto* window = qobject_cast<frmQuote*>(widget))
         return new QuoteWindowAccessible(window);
+    if (auto* text = qobject_cast<HelpText*>(widget))
+        return new HelpTextAccessible(text);
     QWidget* parent = widget->parentWidget();
     if (auto* window = parent ? qobject_cast<frmQuote*>(parent->parentWidget()) : nullptr) {
         for (int index : { 0, 1, 2 }) {
