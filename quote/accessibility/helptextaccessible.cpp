@@ -139,8 +139,8 @@ QString HelpTextAccessible::textAtOffset(int offset, QAccessible::TextBoundaryTy
     return text(*startOffset, *endOffset);
 }
 
-QString HelpTextAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                             int* startOffset, int* endOffset) const
+QString HelpTextAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                             int* endOffset) const
 {
     if (boundaryType != QAccessible::LineBoundary)
         return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
@@ -153,8 +153,8 @@ QString HelpTextAccessible::textBeforeOffset(int offset, QAccessible::TextBounda
     return textAtOffset(lineStart - 1, boundaryType, startOffset, endOffset);
 }
 
-QString HelpTextAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                            int* startOffset, int* endOffset) const
+QString HelpTextAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                            int* endOffset) const
 {
     if (boundaryType != QAccessible::LineBoundary)
         return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset);
@@ -173,8 +173,7 @@ QRect HelpTextAccessible::characterRect(int offset) const
     at.setPosition(std::clamp(offset, 0, characterCount()));
     const QRect caret = helpText()->cursorRect(at);
     QTextCursor next = at;
-    const int width = next.movePosition(QTextCursor::NextCharacter)
-            && helpText()->cursorRect(next).top() == caret.top()
+    const int width = next.movePosition(QTextCursor::NextCharacter) && helpText()->cursorRect(next).top() == caret.top()
         ? helpText()->cursorRect(next).left() - caret.left()
         : helpText()->fontMetrics().averageCharWidth();
     return { helpText()->viewport()->mapToGlobal(caret.topLeft()), QSize(std::max(1, width), caret.height()) };
