@@ -1,6 +1,7 @@
 #include "commandlineoptions.h"
 #include "eyesbuildsettings.h"
 #include "eyeswindow.h"
+#include "gtkbridgeblocker.h"
 #include "openinfosheet.h"
 #include "resourceeyeimages.h"
 #include "x11platform.h"
@@ -38,7 +39,9 @@ int main(int argc, char* argv[])
         std::fputs("glowerbox: no X11 display to show the eyes on (DISPLAY is not set or does not answer)\n", stderr);
         return 1;
     }
+    GtkBridgeBlocker gtkBridge;
     QApplication application(argc, argv);
+    gtkBridge.release();
     WidenX11SendBuffer();
     QGuiApplication::setDesktopFileName(QString::fromLatin1(BuildSettings::DesktopId));
 

@@ -4,6 +4,7 @@
 #include "displaycheck.h"
 #include "frmabout.h"
 #include "frmquote.h"
+#include "gtkbridgeblocker.h"
 #include "helpviewer.h"
 #include "placement.h"
 #include "quotebuildsettings.h"
@@ -48,7 +49,9 @@ int main(int argc, char* argv[])
         std::fputs("aphorel: no X11 display to show the window on (DISPLAY is not set or does not answer)\n", stderr);
         return 1;
     }
+    GtkBridgeBlocker gtkBridge;
     QApplication application(argc, argv);
+    gtkBridge.release();
     QApplication::setApplicationName(QStringLiteral("aphorel"));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(BuildSettings::DesktopId));
     QApplication::setWindowIcon(QuoteIcon());

@@ -45,6 +45,13 @@ int dayIn(const QString& caption)
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
+// Whether the process has GTK 3 loaded, as Qt's GTK platform theme loads it.
+bool loadedGtk(qint64 processId)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(processId));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libgtk-3.so");
+}
+
 class AphorelScreenReader : public testing::Test {
 protected:
     void SetUp() override
@@ -252,6 +259,49 @@ TEST_F(AphorelScreenReader, CommandsAreNotSaidWhileAnotherWindowIsActive)
     ASSERT_TRUE(m_reader.waitUntil([&] { return quotation.name() != before; }, 10s)) << "Next changed nothing";
     EXPECT_FALSE(m_reader.waitUntil([&] { return !m_reader.shownNotifications().isEmpty(); }, 1s))
         << m_reader.shownNotifications().join(QStringLiteral(" | ")).toStdString();
+}
+
+// Where Qt takes GTK's platform theme (GNOME desktops), GTK's own bridge stays out of the
+// program: the bus lists one "aphorel", the one with the windows. And the programs the viewer
+// starts do not inherit what kept it out: a browser started with NO_AT_BRIDGE would be silent.
+TEST_F(AphorelScreenReader, WithGtksThemeIsOneApplicationAndStartsProgramsAsItWasStarted)
+{
+    // As users have it; the test's own session needs it no more.
+    qunsetenv("NO_AT_BRIDGE");
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid());
+    const QString seen = tools.filePath(QStringLiteral("seen.txt"));
+    QFile opener(tools.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"${NO_AT_BRIDGE-unset}\" >> '%1'\n").arg(seen).toUtf8());
+    opener.close();
+    ASSERT_TRUE(opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), tools.path() + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("gtk3"));
+
+    const Accessible window = startAphorel(environment);
+    ASSERT_FALSE(window.isNull());
+    ASSERT_TRUE(loadedGtk(m_program->processId())) << "GTK's theme did not load: nothing to keep out";
+    const auto applications = [] {
+        int count = 0;
+        for (const Accessible& application : Accessible::adopt(atspi_get_desktop(0)).children())
+            count += application.name() == QStringLiteral("aphorel") ? 1 : 0;
+        return count;
+    };
+    EXPECT_FALSE(m_reader.waitUntil([&] { return applications() > 1; }, 2s)) << applications() << " on the bus";
+
+    ASSERT_TRUE(window.find(named(QStringLiteral("About"))).doAction(press));
+    Accessible about;
+    ASSERT_TRUE(m_reader.waitUntil(
+        [&] { return !(about = m_application.find(withRoleAndName(ATSPI_ROLE_DIALOG, aboutTitle))).isNull(); }, 20s));
+    ASSERT_TRUE(about.find(named(QString::fromUtf8(BuildSettings::ContactEmail))).doAction(press));
+    const auto seenByOpener = [&] {
+        QFile record(seen);
+        return record.open(QIODevice::ReadOnly) ? QString::fromUtf8(record.readAll()).trimmed() : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return !seenByOpener().isEmpty(); }, 10s)) << "the opener did not run";
+    EXPECT_EQ(seenByOpener(), QStringLiteral("unset"));
 }
 
 // The date caption is a check box named by what it shows, checked in random mode.
