@@ -9,6 +9,7 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xcl
                openbox util-linux   # setpriv: the file tests run the viewer as an ordinary user
                libatspi2.0-dev at-spi2-core dbus-daemon dbus-bin   # the screen-reader tests
                qt6-gtk-platformtheme   # GTK's theme, which GNOME desktops give Qt programs
+               orca speech-dispatcher   # Orca itself in the screen-reader tests, speaking to nothing
                clang-format)        # the layout check
 # ./test --desktops only: the other window managers the programs are tried under.
 DESKTOP_PACKAGES=(xfwm4 metacity dbus-x11)   # dbus-x11: xfwm4 reads its settings over a session bus it starts
