@@ -2,6 +2,7 @@
 
 #include "xsession.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -91,6 +92,14 @@ OrcaScreenReader::~OrcaScreenReader()
 {
     stop(m_orca);
     stop(m_speechDispatcher);
+    // Kept on request, for a look at all Orca did and said.
+    const QString keep = qEnvironmentVariable("ORCA_LOG_DIR");
+    if (keep.isEmpty() || !QDir().mkpath(keep))
+        return;
+    const QString prefix = QDir(keep).filePath(QStringLiteral("orca-%1-").arg(QCoreApplication::applicationPid()));
+    for (const char* log : { "orca.debug", "orca.out", "speech-dispatcher.out" })
+        QFile::copy(m_home.filePath(QStringLiteral("logs/") + QString::fromLatin1(log)),
+                    prefix + QString::fromLatin1(log));
 }
 
 bool OrcaScreenReader::startSpeechDispatcher(const QProcessEnvironment& environment)
@@ -111,8 +120,8 @@ bool OrcaScreenReader::startSpeechDispatcher(const QProcessEnvironment& environm
                                QStringLiteral("--config-dir"), configuration, QStringLiteral("--communication-method"),
                                QStringLiteral("unix_socket"), QStringLiteral("--socket-path"), socket,
                                QStringLiteral("--log-dir"), m_home.filePath(QStringLiteral("logs")) });
-    const bool listening = m_reader.waitUntil(
-        [&] { return QFile::exists(socket) || hasEnded(m_speechDispatcher); }, StartDeadline);
+    const bool listening = m_reader.waitUntil([&] { return QFile::exists(socket) || hasEnded(m_speechDispatcher); },
+                                              StartDeadline);
     if (!listening || !QFile::exists(socket)) {
         m_error = QStringLiteral("speech-dispatcher did not start: ")
             + tail(m_home.filePath(QStringLiteral("logs/speech-dispatcher.out")));
@@ -131,14 +140,13 @@ bool OrcaScreenReader::startOrca(const QProcessEnvironment& environment)
     m_orca.setProcessEnvironment(environment);
     m_orca.setStandardOutputFile(m_home.filePath(QStringLiteral("logs/orca.out")));
     m_orca.setStandardErrorFile(m_home.filePath(QStringLiteral("logs/orca.out")), QIODevice::Append);
-    m_orca.start(interpreter, { QStringLiteral(ORCA_LAUNCHER), QStringLiteral(ORCA_PROGRAM),
-                                QStringLiteral("--user-prefs"), m_home.filePath(QStringLiteral("orca")),
-                                QStringLiteral("--debug-file"), m_home.filePath(QStringLiteral("logs/orca.debug")),
-                                QStringLiteral("--disable"), QStringLiteral("braille") });
+    m_orca.start(interpreter,
+                 { QStringLiteral(ORCA_LAUNCHER), QStringLiteral(ORCA_PROGRAM), QStringLiteral("--user-prefs"),
+                   m_home.filePath(QStringLiteral("orca")), QStringLiteral("--debug-file"),
+                   m_home.filePath(QStringLiteral("logs/orca.debug")), QStringLiteral("--disable"),
+                   QStringLiteral("braille") });
     // Orca's first words once it listens to the bus.
-    const auto saidItIsOn = [&] {
-        return spoken().contains(QStringLiteral("Screen reader on."));
-    };
+    const auto saidItIsOn = [&] { return spoken().contains(QStringLiteral("Screen reader on.")); };
     m_reader.waitUntil([&] { return saidItIsOn() || hasEnded(m_orca); }, StartDeadline);
     if (!saidItIsOn()) {
         m_error = QStringLiteral("Orca did not start: ") + tail(m_home.filePath(QStringLiteral("logs/orca.out")));

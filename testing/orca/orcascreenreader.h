@@ -22,7 +22,8 @@ class XSession;
 //
 // The test must run on a D-Bus session bus of its own (add_orca_tests); the programs reach it
 // through ScreenReader::programEnvironment(). Orca takes seconds to start, more on a busy
-// machine: the constructor waits for it to say that it is on.
+// machine: the constructor waits for it to say that it is on. With ORCA_LOG_DIR set, Orca's
+// debug file and output are copied there when it ends.
 class OrcaScreenReader {
 public:
     explicit OrcaScreenReader(const XSession& session);
