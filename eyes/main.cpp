@@ -1,9 +1,9 @@
 #include "commandlineoptions.h"
 #include "eyesbuildsettings.h"
 #include "eyeswindow.h"
-#include "gtkbridgeblocker.h"
 #include "openinfosheet.h"
 #include "resourceeyeimages.h"
+#include "scopedenvironment.h"
 #include "x11platform.h"
 
 #include <QApplication>
@@ -35,13 +35,17 @@ int main(int argc, char* argv[])
     const CommandLineOptions options(argc, argv);
     if (options.request() != CommandLineOptions::Request::Run)
         return options.report();
-    if (SelectX11Platform(options.displayName()) == DisplayAvailability::None) {
+    ScopedEnvironment qtPlatform;
+    if (SelectX11Platform(options.displayName(), qtPlatform) == DisplayAvailability::None) {
         std::fputs("glowerbox: no X11 display to show the eyes on (DISPLAY is not set or does not answer)\n", stderr);
         return 1;
     }
-    GtkBridgeBlocker gtkBridge;
+    // Should Qt load GTK's theme, GTK's accessibility bridge stays out: it would add a second,
+    // empty "glowerbox" to the accessibility bus, which a screen reader may take for this one.
+    qtPlatform.set("NO_AT_BRIDGE", "1");
     QApplication application(argc, argv);
-    gtkBridge.release();
+    // Read while the application object was made (shared memory when it connected).
+    qtPlatform.restore();
     WidenX11SendBuffer();
     QGuiApplication::setDesktopFileName(QString::fromLatin1(BuildSettings::DesktopId));
 

@@ -3,33 +3,31 @@
 #include "fileurl.h"
 #include "orderform.h"
 #include "orderformfile.h"
+#include "orderformtoopen.h"
 #include "sheetservices.h"
-
-#include <QFile>
-#include <QUrl>
 
 namespace glowerbox {
 
 void ShowOrderForm(QWidget* page, const SheetServices& services)
 {
     const QString name = QStringLiteral("order.txt");
-    switch (WriteOrderFormIfAbsent(name, BuildOrderForm())) {
+    const OrderFormWrite write = WriteOrderFormIfAbsent(name, BuildOrderForm());
+    std::optional<QByteArray> path;
+    switch (write.result) {
     case OrderFormFileResult::Written:
     case OrderFormFileResult::AlreadyPresent:
+        path = OrderFormToOpen(name, write.written);
         break;
     case OrderFormFileResult::CreateFailed:
     case OrderFormFileResult::WriteFailed:
+        break;
+    }
+    if (!path) {
         services.messageBox.showMessage(page, QStringLiteral("Error !!! Could not display the Order Form !!!"),
                                         QStringLiteral("Glowerkin '95"));
         return;
     }
-    // The folder as the file system names it: Qt's own idea of it is lost beyond PATH_MAX and
-    // turns a name that is not UTF-8 into one that names nothing.
-    const std::optional<QByteArray> folder = CurrentFolder();
-    if (!folder)
-        return;
-    const QByteArray separator = folder->endsWith('/') ? QByteArray() : QByteArray("/");
-    services.opener.openUrl(FileUrlOf(*folder + separator + QFile::encodeName(name)));
+    services.opener.openUrl(FileUrlOf(*path));
 }
 
 } // namespace glowerbox

@@ -1,5 +1,7 @@
 #include "x11platform.h"
 
+#include "scopedenvironment.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QtGlobal>
@@ -10,7 +12,7 @@
 
 namespace glowerbox {
 
-DisplayAvailability SelectX11Platform(const QByteArray& displayOption)
+DisplayAvailability SelectX11Platform(const QByteArray& displayOption, ScopedEnvironment& qtEnvironment)
 {
     if (displayOption.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY"))
         return DisplayAvailability::None;
@@ -20,12 +22,12 @@ DisplayAvailability SelectX11Platform(const QByteArray& displayOption)
     xcb_disconnect(connection);
     if (!reachable)
         return DisplayAvailability::None;
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
+    qtEnvironment.set("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
     // The eyes' pictures are small (a 96 x 64 strip at a time). Through shared memory every
     // repaint of the strip would first wait for the X server to finish with the last one, a round
     // trip that wakes Qt's event reader and then us: two more wakeups a picture, where sending
     // the few kilobytes over the socket costs none.
-    qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
+    qtEnvironment.set("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
     return DisplayAvailability::X11;
 }
 

@@ -37,11 +37,19 @@ bool isSameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The file system keeps no such thing for any file: FAT through FUSE answers ENOSYS to fchmod,
+// FAT, exFAT and NTFS EOPNOTSUPP to ACLs and attributes.
+bool isUnsupported(int error)
+{
+    return error == ENOSYS || error == EOPNOTSUPP;
+}
+
 // Gives the new file everything of the old one but its content: group, permissions with the
 // access control list, and extended attributes. False where one of them cannot be had, since a
 // file that silently lost an ACL or its group may open to people it was closed to, or close to
-// people it was open to.
-bool takeOverIdentity(const QByteArray& oldPath, int oldFile, const struct stat& old, const QByteArray& newPath,
+// people it was open to. What the file system cannot keep for any file is passed over, as long
+// as the new file shows what the old one showed.
+bool takeOverIdentity(const QByteArray& oldName, int oldFile, const struct stat& old, const QByteArray& newName,
                       int newFile)
 {
     struct stat made { };
@@ -51,15 +59,18 @@ bool takeOverIdentity(const QByteArray& oldPath, int oldFile, const struct stat&
     if (made.st_gid != old.st_gid && ::fchown(newFile, static_cast<uid_t>(-1), old.st_gid) != 0)
         return false;
     // Also where there is no ACL: the mode, and away with any ACL the folder handed down.
-    if (perm_copy_fd(oldPath.constData(), oldFile, newPath.constData(), newFile, nullptr) != 0)
+    if (perm_copy_fd(oldName.constData(), oldFile, newName.constData(), newFile, nullptr) != 0
+        && (!isUnsupported(errno) || acl_extended_fd(oldFile) == 1))
         return false;
     // An ACL carries no set-id or sticky bits; the mode's group bits are the ACL's mask, which
     // setting them again leaves as it is.
     if (::fstat(newFile, &made) != 0
         || ((made.st_mode & 07777) != (old.st_mode & 07777) && ::fchmod(newFile, old.st_mode & 07777) != 0))
         return false;
-    // The ACL travels above; the rest as attr_copy_fd's own list (/etc/xattr.conf) says.
-    return attr_copy_fd(oldPath.constData(), oldFile, newPath.constData(), newFile, nullptr, nullptr) == 0;
+    // The ACL travels above; the rest as attr_copy_fd's own list (/etc/xattr.conf) says. A file
+    // system without attributes has none to lose.
+    return attr_copy_fd(oldName.constData(), oldFile, newName.constData(), newFile, nullptr, nullptr) == 0
+        || isUnsupported(errno);
 }
 
 // A name a writer gives its copy: "<file>.saving-" and a base-36 number.
@@ -79,11 +90,19 @@ bool isCopyName(const QByteArray& name, const QByteArray& prefix)
 
 bool ReplaceAtomically(const QByteArray& path, const QByteArray& content, const std::optional<struct stat>& previous)
 {
+    // Everything happens relative to the folder: a path near PATH_MAX leaves no room for the
+    // copy's longer name.
+    const FileDescriptor folder(::open(folderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isOpen())
+        return false;
+    const QByteArray name = nameOf(path);
+
     // The file the copy takes over from, open, so that what is copied is what was looked at.
     FileDescriptor old;
     struct stat oldStatus { };
     if (previous) {
-        old = FileDescriptor(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        old = FileDescriptor(
+            ::openat(folder.get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         if (!old.isOpen() || ::fstat(old.get(), &oldStatus) != 0 || !isSameFile(oldStatus, *previous)
             || !S_ISREG(oldStatus.st_mode))
             return false;
@@ -102,9 +121,9 @@ bool ReplaceAtomically(const QByteArray& path, const QByteArray& content, const 
     QByteArray temporary;
     FileDescriptor file;
     for (int attempt = 0; attempt < 100 && !file.isOpen(); ++attempt) {
-        temporary = path + SavingInfix + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        file = FileDescriptor(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                     previous ? 0600 : 0666));
+        temporary = name + SavingInfix + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        file = FileDescriptor(::openat(folder.get(), temporary.constData(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, previous ? 0600 : 0666));
         if (!file.isOpen() && errno != EEXIST)
             return false;
     }
@@ -114,18 +133,16 @@ bool ReplaceAtomically(const QByteArray& path, const QByteArray& content, const 
     // next writer removes.
     ::flock(file.get(), LOCK_EX | LOCK_NB);
 
-    bool ok = !previous || takeOverIdentity(path, old.get(), oldStatus, temporary, file.get());
+    bool ok = !previous || takeOverIdentity(name, old.get(), oldStatus, temporary, file.get());
     ok = ok && WriteAll(file.get(), content) && ::fsync(file.get()) == 0;
-    ok = ok && ::rename(temporary.constData(), path.constData()) == 0;
+    ok = ok && ::renameat(folder.get(), temporary.constData(), folder.get(), name.constData()) == 0;
     if (!ok) {
-        ::unlink(temporary.constData());
+        ::unlinkat(folder.get(), temporary.constData(), 0);
         return false;
     }
     file.reset();
     // So that the rename itself survives a power loss; a failure here changes nothing we know.
-    const FileDescriptor folder(::open(folderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.isOpen())
-        ::fsync(folder.get());
+    ::fsync(folder.get());
     return true;
 }
 

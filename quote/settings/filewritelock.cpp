@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace aphorel {
 
@@ -28,6 +29,12 @@ FileWriteLock::FileWriteLock(QByteArray lockPath)
             ::open(m_path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
         struct stat opened { };
         if (!file.isOpen() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            m_state = State::Unavailable;
+            return;
+        }
+        // Another user's file (one left open to all in a shared folder) is no writer of ours, and
+        // one held would keep every write out for good.
+        if (opened.st_uid != ::geteuid()) {
             m_state = State::Unavailable;
             return;
         }

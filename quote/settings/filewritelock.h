@@ -11,14 +11,14 @@ namespace aphorel {
 // file it leaves behind is taken over by the next writer, which removes it when done.
 //
 // It never waits: a lock another writer holds is Busy at once, and whoever wants to wait tries
-// again later (the viewer from its event loop, which must not stop).
+// again later (the viewer from its write queue's thread, which may wait).
 class FileWriteLock {
 public:
     enum class State {
         Held, // ours until this object goes
         Busy, // another writer holds it
-        Unavailable, // no lock can be made there: something else is in the way, the folder is
-        // read-only or full, or the file system has no locks
+        Unavailable, // no lock can be made there: something else is in the way (another user's
+        // file among them), the folder is read-only or full, or the file system has no locks
     };
 
     explicit FileWriteLock(QByteArray lockPath);

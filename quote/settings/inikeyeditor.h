@@ -24,7 +24,7 @@ public:
     explicit IniKeyEditor(QByteArray bytes);
 
     // The text QSettings hands out for the key (a list joined by commas), or nothing where it
-    // has no value or no private copy could be made.
+    // has no value or QSettings could not read the copy.
     std::optional<QString> value(const QString& section, const QString& key) const;
 
     // The bytes with the key set to value: the key's value is replaced where the section has a

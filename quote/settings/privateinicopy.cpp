@@ -1,81 +1,96 @@
 #include "privateinicopy.h"
 
-#include "filedescriptor.h"
 #include "serializedvalues.h"
-#include "userfolders.h"
 
-#include <QDir>
-#include <QFile>
+#include <QResource>
 #include <QSettings>
+#include <QtEndian>
 
-#include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <atomic>
 
 namespace aphorel {
 
 namespace {
 
-constexpr const char* CopyName = "/settings.ini";
+const QString CopyName = QStringLiteral("settings.ini");
 
-// QSettings takes a file name as text; a folder whose name does not survive the trip would be
-// another folder, or none.
-bool survivesAsText(const QByteArray& path)
+void appendBigEndian32(QByteArray& bytes, quint32 value)
 {
-    return QFile::encodeName(QFile::decodeName(path)) == path;
+    char data[4];
+    qToBigEndian(value, data);
+    bytes.append(data, sizeof data);
 }
 
-bool writeWhole(const QByteArray& path, const QByteArray& content)
+void appendBigEndian16(QByteArray& bytes, quint16 value)
 {
-    FileDescriptor file(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!file.isOpen())
-        return false;
-    return WriteAll(file.get(), content) && ::close(file.release()) == 0;
+    char data[2];
+    qToBigEndian(value, data);
+    bytes.append(data, sizeof data);
 }
 
-void removeFolder(const QByteArray& folder)
+// One file at the root of a resource, in the binary layout of Qt's resource compiler (rcc),
+// format version 1, which QResource::registerResource() takes from memory:
+//   "qres", the version, and where the tree, the file data and the names begin;
+//   the tree: the root folder (name, flags 2 = folder, one child, the child's node number)
+//     and the file (name, flags 0, territory 0 = any, language 1 = C, offset of its data);
+//   the names: length in UTF-16 units, qt_hash of the name, the name in UTF-16;
+//   the data: length, bytes.
+// Every number is big-endian.
+QByteArray resourceImage(const QString& name, const QByteArray& content)
 {
-    // Only this user can have put anything there: the copy and whatever QSettings made beside it.
-    QDir(QFile::decodeName(folder)).removeRecursively();
+    constexpr quint32 HeaderSize = 20;
+    QByteArray tree;
+    appendBigEndian32(tree, 0);
+    appendBigEndian16(tree, 2);
+    appendBigEndian32(tree, 1);
+    appendBigEndian32(tree, 1);
+    appendBigEndian32(tree, 0);
+    appendBigEndian16(tree, 0);
+    appendBigEndian16(tree, 0);
+    appendBigEndian16(tree, 1);
+    appendBigEndian32(tree, 0);
+
+    QByteArray names;
+    appendBigEndian16(names, static_cast<quint16>(name.size()));
+    appendBigEndian32(names, qt_hash(name));
+    for (const QChar c : name)
+        appendBigEndian16(names, c.unicode());
+
+    QByteArray image("qres");
+    appendBigEndian32(image, 1);
+    appendBigEndian32(image, HeaderSize);
+    appendBigEndian32(image, HeaderSize + static_cast<quint32>(tree.size() + names.size()));
+    appendBigEndian32(image, HeaderSize + static_cast<quint32>(tree.size()));
+    image += tree;
+    image += names;
+    appendBigEndian32(image, static_cast<quint32>(content.size()));
+    image += content;
+    return image;
 }
 
-// A new folder private to this user (mkdtemp makes it with mode 0700) holding the bytes; empty
-// when none could be made.
-QByteArray privateFolderWith(const QByteArray& content)
+// QSettings keeps what it read of a name for as long as the size and time it sees stay the
+// same: each copy needs a name of its own.
+QString uniqueRoot()
 {
-    QList<QByteArray> places;
-    // The runtime folder is memory, and the user's alone; one that is not private is passed over.
-    const QByteArray runtime = UserFolders::ofThisProcess().runtimeDir();
-    struct stat status { };
-    if (!runtime.isEmpty() && ::stat(runtime.constData(), &status) == 0 && S_ISDIR(status.st_mode)
-        && status.st_uid == ::geteuid() && (status.st_mode & 077) == 0)
-        places.append(runtime);
-    const QByteArray temporary = qgetenv("TMPDIR");
-    if (temporary.startsWith('/'))
-        places.append(temporary);
-    places.append("/tmp");
-    for (const QByteArray& place : places) {
-        QByteArray folder = place + "/aphorel-XXXXXX";
-        if (!survivesAsText(folder) || !::mkdtemp(folder.data()))
-            continue;
-        if (writeWhole(folder + CopyName, content))
-            return folder;
-        // A full or read-only file system: another place may take it.
-        removeFolder(folder);
-    }
-    return {};
+    static std::atomic<quint64> made { 0 };
+    return QStringLiteral("/aphorel-settings-%1").arg(made.fetch_add(1));
+}
+
+const uchar* dataOf(const QByteArray& image)
+{
+    return reinterpret_cast<const uchar*>(image.constData());
 }
 
 } // namespace
 
 PrivateIniCopy::PrivateIniCopy(const QByteArray& content)
-    : m_folder(privateFolderWith(DisarmSerializedValues(content)))
+    : m_image(resourceImage(CopyName, DisarmSerializedValues(content)))
+    , m_root(uniqueRoot())
 {
-    if (m_folder.isEmpty())
+    m_registered = QResource::registerResource(dataOf(m_image), m_root);
+    if (!m_registered)
         return;
-    m_settings = std::make_unique<QSettings>(QFile::decodeName(m_folder + CopyName), QSettings::IniFormat);
+    m_settings = std::make_unique<QSettings>(u':' + m_root + u'/' + CopyName, QSettings::IniFormat);
     if (m_settings->status() == QSettings::AccessError)
         m_settings.reset();
 }
@@ -83,8 +98,8 @@ PrivateIniCopy::PrivateIniCopy(const QByteArray& content)
 PrivateIniCopy::~PrivateIniCopy()
 {
     m_settings.reset();
-    if (!m_folder.isEmpty())
-        removeFolder(m_folder);
+    if (m_registered)
+        QResource::unregisterResource(dataOf(m_image), m_root);
 }
 
 std::optional<QString> PrivateIniCopy::text(const QString& key) const

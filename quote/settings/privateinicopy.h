@@ -15,11 +15,12 @@ namespace aphorel {
 // INI bytes as QSettings reads them, so that what the viewer makes of its file is what QSettings
 // makes of it. QSettings opens only the copy made here, never the user's own file: that one is
 // read by the caller, which decides what may be read at all (a regular file, without waiting, up
-// to a size limit). The copy lies in a folder made for it that only this user may enter, and goes
-// with this object; its serialized values are disarmed first (DisarmSerializedValues), so that
+// to a size limit). Its serialized values are disarmed first (DisarmSerializedValues), so that
 // nothing in it is decoded without end.
 //
-// The folder is made in $XDG_RUNTIME_DIR where that is usable, else in $TMPDIR, else in /tmp.
+// The copy stays in this process's memory: QSettings reads it as a Qt resource registered for
+// this object alone, under a name no other copy has. Nothing is written anywhere, so reading
+// needs no writable folder and no file-size allowance (ulimit -f), and a kill leaves nothing.
 class PrivateIniCopy {
 public:
     explicit PrivateIniCopy(const QByteArray& content);
@@ -27,7 +28,7 @@ public:
     PrivateIniCopy(const PrivateIniCopy&) = delete;
     PrivateIniCopy& operator=(const PrivateIniCopy&) = delete;
 
-    // False when no copy could be made anywhere, or QSettings could not read it.
+    // False when QSettings could not read the copy.
     bool isRead() const { return m_settings != nullptr; }
     // The text QSettings hands out for "section/key", a list joined by commas; nothing where it has
     // no value.
@@ -36,7 +37,9 @@ public:
     QMap<QString, QVariant> entries() const;
 
 private:
-    QByteArray m_folder; // in the file system's own bytes
+    QByteArray m_image; // the resource as Qt's resource compiler lays it out
+    QString m_root; // where it is registered
+    bool m_registered = false;
     std::unique_ptr<QSettings> m_settings;
 };
 

@@ -17,11 +17,10 @@ struct Piece {
     enum class Kind {
         Nothing, // may vanish
         Character, // this character
-        AnyCharacter, // one character of any value
     };
     qsizetype end = 0;
     Kind kind = Kind::Nothing;
-    char character = 0;
+    char16_t character = 0;
 };
 
 bool isHexDigit(char c)
@@ -34,6 +33,23 @@ bool isOctalDigit(char c)
     return c >= '0' && c <= '7';
 }
 
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    return (c | 0x20) - 'a' + 10;
+}
+
+// QSettings takes every digit of a numeric escape into one number and keeps its low 16 bits as
+// the character: "\60" is '0', "\x40" and "\x10040" are both '@'.
+Piece numericEscape(const QByteArray& bytes, qsizetype start, qsizetype end, int base)
+{
+    std::uint32_t value = 0;
+    for (qsizetype at = start; at < end; ++at)
+        value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(hexValue(bytes[at]));
+    return { end, Piece::Kind::Character, static_cast<char16_t>(value & 0xffff) };
+}
+
 Piece pieceAt(const QByteArray& bytes, qsizetype at)
 {
     using Kind = Piece::Kind;
@@ -42,7 +58,7 @@ Piece pieceAt(const QByteArray& bytes, qsizetype at)
     if (c == '"' || c == ' ' || c == '\t' || static_cast<unsigned char>(c) >= 0x80)
         return { at + 1, Kind::Nothing, 0 };
     if (c != '\\')
-        return { at + 1, Kind::Character, c };
+        return { at + 1, Kind::Character, static_cast<char16_t>(c) };
     if (at + 1 == size)
         return { size, Kind::Nothing, 0 };
     const char escaped = bytes[at + 1];
@@ -51,12 +67,12 @@ Piece pieceAt(const QByteArray& bytes, qsizetype at)
     if (escaped == 'x') {
         while (end < size && isHexDigit(bytes[end]))
             ++end;
-        return { end, end > at + 2 ? Kind::AnyCharacter : Kind::Nothing, 0 };
+        return end > at + 2 ? numericEscape(bytes, at + 2, end, 16) : Piece { end, Kind::Nothing, 0 };
     }
     if (isOctalDigit(escaped)) {
         while (end < size && isOctalDigit(bytes[end]))
             ++end;
-        return { end, Kind::AnyCharacter, 0 };
+        return numericEscape(bytes, at + 1, end, 8);
     }
     // A continued line: CR LF and LF CR go together.
     if ((escaped == '\r' || escaped == '\n') && end < size && (bytes[end] == '\r' || bytes[end] == '\n')
@@ -83,7 +99,7 @@ bool advance(Progress& progress, const Piece& piece)
         for (std::size_t matched = 0; matched < notation.size(); ++matched) {
             if (!(reached & (1U << matched)))
                 continue;
-            if (piece.kind == Piece::Kind::Character && piece.character != notation[matched])
+            if (piece.character != static_cast<char16_t>(notation[matched]))
                 continue;
             if (matched + 1 == notation.size())
                 complete = true;

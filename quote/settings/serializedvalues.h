@@ -15,7 +15,8 @@ namespace aphorel {
 // quote, or as one item of a comma list. Rather than tell values, keys and comments apart, this
 // takes the whole file for one run of the characters a value could make of it, erring towards
 // a match: quotes, blanks and bytes beyond ASCII may vanish, an escape other than a numeric one
-// makes nothing, and a numeric escape may be any character. Wherever "@Variant(" or
+// makes nothing, and a numeric escape makes the character QSettings makes of it (all its digits
+// as one number, of which the low 16 bits count: "\60\60\61" is "001"). Wherever "@Variant(" or
 // "@DateTime(" could come out of that, the bytes that make its '(' become "_(": the value no
 // longer starts with the notation, and what replaced them cannot be part of a match.
 //

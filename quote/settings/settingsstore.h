@@ -16,7 +16,7 @@ public:
     // The stored text, or fallback when there is none or the store cannot be read.
     virtual QString read(const QString& application, const QString& section, const QString& key,
                          const QString& fallback) const = 0;
-    // Stores the text without waiting for anyone (SettingWriteQueue waits, from the event loop).
+    // Stores the text without waiting for anyone (SettingWriteQueue waits, on a thread of its own).
     // Throws Failure when the text could not be stored.
     virtual WriteOutcome write(const QString& application, const QString& section, const QString& key,
                                const QString& value) = 0;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -146,27 +147,30 @@ bool LockFileInstanceGuard::isAnotherCopyRunning()
     if (m_decided)
         return m_anotherCopy;
     m_decided = true;
+    // A lock in every place that takes one: a start that sees only some of them (su or cron,
+    // without the runtime folder) must still find this copy.
     for (qsizetype index = 0; index < m_places.size(); ++index) {
         const Place& place = m_places[index];
         if (!isUsable(place, Preparation::MakeWhereMissing))
             continue;
-        const Attempt attempt = tryToLock(place.path(), m_lock);
+        FileDescriptor lock;
+        const Attempt attempt = tryToLock(place.path(), lock);
         if (attempt == Attempt::HeldByAnother) {
+            m_locks.clear();
             m_anotherCopy = true;
             return true;
         }
-        if (attempt == Attempt::Held) {
-            m_heldPlace = index;
-            break;
-        }
+        if (attempt == Attempt::Held)
+            m_locks.push_back({ index, std::move(lock) });
     }
-    // A copy that started while an earlier place was unusable (a full runtime folder, say)
-    // holds its lock further down the list.
+    // A copy that started while a place was unusable (a full runtime folder, say) holds its lock
+    // in another one.
     for (qsizetype index = 0; index < m_places.size(); ++index) {
         const Place& place = m_places[index];
-        if (index != m_heldPlace && isUsable(place, Preparation::LookOnly) && isHeldByAnother(place.path())) {
-            m_lock.reset();
-            m_heldPlace = -1;
+        const bool held = std::any_of(m_locks.cbegin(), m_locks.cend(),
+                                      [&](const HeldLock& lock) { return lock.place == index; });
+        if (!held && isUsable(place, Preparation::LookOnly) && isHeldByAnother(place.path())) {
+            m_locks.clear();
             m_anotherCopy = true;
         }
     }
@@ -175,9 +179,9 @@ bool LockFileInstanceGuard::isAnotherCopyRunning()
 
 QString LockFileInstanceGuard::heldLockPath() const
 {
-    if (m_heldPlace < 0)
+    if (m_locks.empty())
         return {};
-    return QFile::decodeName(m_places[m_heldPlace].path());
+    return QFile::decodeName(m_places[m_locks.front().place].path());
 }
 
 } // namespace aphorel

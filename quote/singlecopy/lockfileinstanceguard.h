@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace aphorel {
 
@@ -17,11 +18,12 @@ class UserFolders;
 // of it when the process ends however it ends, so a copy that crashed or was killed never keeps
 // the next one from starting.
 //
-// The lock lives only in a folder private to the user: the runtime folder (XDG_RUNTIME_DIR)
-// where that is usable, else "<cache folder>/<program>", made with mode 0700, where the lock's
-// name carries the host's, since a home folder may be shared between machines. A lock that
-// cannot be made in one folder is made in the next; where none can be made the program starts
-// anyway, since two copies are better than none.
+// The lock lives only in folders private to the user: the runtime folder (XDG_RUNTIME_DIR)
+// where that is usable, and "<cache folder>/<program>", made with mode 0700, where the lock's
+// name carries the host's, since a home folder may be shared between machines. The running copy
+// holds a lock in each that takes one, so that a start without the runtime folder (su, cron)
+// finds it too; where none can be made the program starts anyway, since two copies are better
+// than none.
 class LockFileInstanceGuard : public InstanceGuard {
 public:
     explicit LockFileInstanceGuard(const QString& programName);
@@ -51,9 +53,13 @@ private:
     enum class Preparation { MakeWhereMissing, LookOnly };
     static bool isUsable(const Place& place, Preparation preparation);
 
+    struct HeldLock {
+        qsizetype place;
+        FileDescriptor file;
+    };
+
     QList<Place> m_places;
-    FileDescriptor m_lock;
-    qsizetype m_heldPlace = -1;
+    std::vector<HeldLock> m_locks;
     bool m_decided = false;
     bool m_anotherCopy = false;
 };

@@ -197,34 +197,43 @@ void X11RunningCopyActivator::bringToFront(const QString& mainWindowTitle)
     const std::optional<xcb_window_t> mainWindow = windows.mainWindow(mainWindowTitle);
     if (!mainWindow)
         return;
-    const std::vector<xcb_window_t> chain = windows.withModalChain(*mainWindow);
+    bringForward(*x11, windows.withModalChain(*mainWindow));
+}
 
+void X11RunningCopyActivator::bringOwnWindowsForward(const std::vector<xcb_window_t>& chain)
+{
+    if (const std::optional<X11Connection> x11 = X11Connection::ofApplication(); x11 && !chain.empty())
+        bringForward(*x11, chain);
+}
+
+void X11RunningCopyActivator::bringForward(const X11Connection& x11, const std::vector<xcb_window_t>& chain)
+{
     if (m_placement) {
         const QList<QRect> monitors = monitorsInPixels();
         for (const xcb_window_t window : chain) {
-            const std::optional<QRect> clientArea = clientAreaOf(*x11, window);
+            const std::optional<QRect> clientArea = clientAreaOf(x11, window);
             if (!clientArea)
                 continue;
-            if (const std::optional<QPoint> place = m_placement(*clientArea, frameOf(*x11, window), monitors))
-                moveClientArea(*x11, window, *place);
+            if (const std::optional<QPoint> place = m_placement(*clientArea, frameOf(x11, window), monitors))
+                moveClientArea(x11, window, *place);
         }
     }
 
-    if (x11->managerSupports("_NET_ACTIVE_WINDOW")) {
+    if (x11.managerSupports("_NET_ACTIVE_WINDOW")) {
         // Source 2 speaks for the user, as a taskbar does: the user has just asked for the
         // program again, so a manager that prevents focus stealing is to let it through.
         constexpr std::uint32_t SourceUser = 2;
-        const xcb_atom_t activeWindow = x11->atom("_NET_ACTIVE_WINDOW");
+        const xcb_atom_t activeWindow = x11.atom("_NET_ACTIVE_WINDOW");
         for (const xcb_window_t window : chain)
-            x11->sendToManager(window, activeWindow, { SourceUser, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0 });
+            x11.sendToManager(window, activeWindow, { SourceUser, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0 });
     } else {
         const std::uint32_t above = XCB_STACK_MODE_ABOVE;
         for (const xcb_window_t window : chain)
-            xcb_configure_window(x11->connection(), window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-        xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, chain.back(), XCB_CURRENT_TIME);
+            xcb_configure_window(x11.connection(), window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        xcb_set_input_focus(x11.connection(), XCB_INPUT_FOCUS_PARENT, chain.back(), XCB_CURRENT_TIME);
     }
-    // This copy ends next: its requests must have reached the server before its connection goes.
-    x11->sync();
+    // A second start ends next: its requests must have reached the server before its connection goes.
+    x11.sync();
 }
 
 } // namespace aphorel

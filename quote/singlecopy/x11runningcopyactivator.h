@@ -7,10 +7,15 @@
 #include <QPoint>
 #include <QRect>
 
+#include <xcb/xcb.h>
+
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace aphorel {
+
+class X11Connection;
 
 // Finds the running copy's main window among the top-level windows by its title, and makes
 // sure it is this program's: its class (WM_CLASS) is this application's name and it belongs
@@ -30,8 +35,13 @@ public:
 
     explicit X11RunningCopyActivator(Placement placement = {});
     void bringToFront(const QString& mainWindowTitle) override;
+    // The same for this copy's own windows, asked for over the session bus: the main window, then
+    // each modal window over the one before.
+    void bringOwnWindowsForward(const std::vector<xcb_window_t>& chain);
 
 private:
+    void bringForward(const X11Connection& x11, const std::vector<xcb_window_t>& chain);
+
     Placement m_placement;
 };
 

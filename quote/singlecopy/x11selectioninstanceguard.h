@@ -21,16 +21,18 @@ namespace aphorel {
 // and taking the selection happen under a server grab, so of two copies started together one
 // runs.
 //
-// The selection is only as private as the display: whoever may connect to it (the user's own
-// programs, and anyone the user let in with xhost or a shared cookie) could take the name first
-// and so keep the viewer from starting. Such a client can already read every key typed on the
-// display and close every window on it; a user without access to the display cannot take it.
+// Whoever may connect to the display (anyone the user let in with xhost or a shared cookie) can
+// take the name first. An owner counts as a running copy only where the X server says which
+// process of this machine owns it (the X-Resource extension, for clients on a local socket) and
+// that process is this user's; another user's client that holds the name is passed over, and
+// the viewer starts without the selection.
 //
-// Where no X server answers (Qt on Wayland without XWayland), `fallback` decides.
+// Without an X server, and where the application runs on another platform than X11 (native
+// Wayland), it connects to nothing and sees no copy: the other guards decide.
 class X11SelectionInstanceGuard : public InstanceGuard {
 public:
     // An empty display name stands for $DISPLAY.
-    X11SelectionInstanceGuard(const QString& programName, InstanceGuard& fallback, QByteArray displayName = {});
+    explicit X11SelectionInstanceGuard(const QString& programName, QByteArray displayName = {});
     ~X11SelectionInstanceGuard() override;
     X11SelectionInstanceGuard(const X11SelectionInstanceGuard&) = delete;
     X11SelectionInstanceGuard& operator=(const X11SelectionInstanceGuard&) = delete;
@@ -41,12 +43,11 @@ public:
     bool isHolding() const { return m_connection != nullptr; }
 
 private:
-    enum class Claim { Taken, OwnedByAnother, NoServer };
+    enum class Claim { Taken, OwnedByAnother, OwnedByStranger, NoServer };
     Claim claim();
 
     QByteArray m_selectionName;
     QByteArray m_displayName;
-    InstanceGuard& m_fallback;
     xcb_connection_t* m_connection = nullptr;
     bool m_decided = false;
     bool m_anotherCopy = false;

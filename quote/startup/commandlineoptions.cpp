@@ -75,6 +75,7 @@ CommandLineOptions::CommandLineOptions(const QStringList& arguments)
     } else {
         m_displayName = parser.value(QStringLiteral("display")).toLocal8Bit();
         m_platformName = parser.value(QStringLiteral("platform")).toLocal8Bit();
+        m_pluginPath = parser.value(QStringLiteral("platformpluginpath")).toLocal8Bit();
     }
 }
 

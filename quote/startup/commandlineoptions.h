@@ -26,16 +26,18 @@ public:
     // Prints text() where it belongs and returns exitCode().
     int report() const;
 
-    // Qt's -display and -platform as given, empty when absent: the display check must look
-    // where Qt will.
+    // Qt's -display, -platform and -platformpluginpath as given, empty when absent: the display
+    // check must look where Qt will.
     QByteArray displayName() const { return m_displayName; }
     QByteArray platformName() const { return m_platformName; }
+    QByteArray pluginPath() const { return m_pluginPath; }
 
 private:
     Request m_request = Request::Run;
     QString m_text;
     QByteArray m_displayName;
     QByteArray m_platformName;
+    QByteArray m_pluginPath;
 };
 
 } // namespace aphorel

@@ -86,7 +86,8 @@ private:
 
     PlatformServices m_services;
     QuoteSelection m_selection;
-    // Stores the mode from the event loop, so a busy store never holds up the window.
+    // Stores the mode off the window's thread, so neither a large file nor a busy store holds
+    // up the window.
     SettingWriteQueue m_randomModeWriter;
 
     QWidget* m_picture1;

@@ -234,6 +234,26 @@ TEST_F(InstallTest, DesktopEntriesAreValidAndNameTheirProgramAndIcon)
     }
 }
 
+// The viewer's entry is DBusActivatable: launchers that read that ask the session bus for the
+// name that is its desktop id, and the bus starts the program from the service file of that
+// name, which must name the installed program by its absolute path.
+TEST_F(InstallTest, TheViewersEntryIsActivatedOverTheSessionBus)
+{
+    const QHash<QString, QString> entry = desktopEntryKeys(installed(installedPrograms[0].desktopEntry()));
+    EXPECT_EQ(entry.value(QStringLiteral("DBusActivatable")), QStringLiteral("true"));
+    EXPECT_FALSE(
+        desktopEntryKeys(installed(installedPrograms[1].desktopEntry())).contains(QStringLiteral("DBusActivatable")))
+        << "the eyes run as many copies as they are started";
+
+    QFile service(installed(installedBusService));
+    ASSERT_TRUE(service.open(QIODevice::ReadOnly)) << installedBusService.toStdString();
+    const QStringList lines = QString::fromUtf8(service.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines,
+              (QStringList { QStringLiteral("[D-BUS Service]"), QStringLiteral("Name=" APHOREL_DESKTOP_ID),
+                             QStringLiteral("Exec=") + installed(installedPrograms[0].binary) }));
+    EXPECT_TRUE(QFileInfo(installed(installedPrograms[0].binary)).isExecutable());
+}
+
 TEST_F(InstallTest, MetainfoIsValidAndLaunchesItsDesktopEntry)
 {
     for (const InstalledProgram& program : installedPrograms) {

@@ -36,6 +36,10 @@ inline const std::array<InstalledProgram, 2> installedPrograms = { {
 
 inline const QString installedHelpFile = QStringLiteral(INSTALL_DATADIR "/aphorel/Aphorel.hlp");
 
+// What the session bus starts the viewer from, for its DBusActivatable entry.
+inline const QString installedBusService = QStringLiteral(INSTALL_DATADIR "/dbus-1/services/" APHOREL_DESKTOP_ID
+                                                                          ".service");
+
 // What Debian asks of a package beside the programs.
 inline const std::array<QString, 2> packageDocuments = {
     QStringLiteral(INSTALL_DATADIR "/doc/" PACKAGE_NAME "/copyright"),

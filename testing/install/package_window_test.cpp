@@ -68,7 +68,7 @@ protected:
 
 TEST_F(PackageTest, HoldsBothProgramsWithEverythingTheyInstall)
 {
-    QStringList expected = { installedHelpFile };
+    QStringList expected = { installedHelpFile, installedBusService };
     for (const QString& document : packageDocuments)
         expected << document;
     for (const InstalledProgram& program : installedPrograms) {
@@ -78,6 +78,10 @@ TEST_F(PackageTest, HoldsBothProgramsWithEverythingTheyInstall)
     }
     for (const QString& path : expected)
         EXPECT_TRUE(QFileInfo(unpacked(path)).isFile()) << path.toStdString();
+    // The bus starts the program where the package puts it, not where the build would install it.
+    QFile service(unpacked(installedBusService));
+    ASSERT_TRUE(service.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(service.readAll().contains("\nExec=/usr/" INSTALL_BINDIR "/aphorel\n"));
 }
 
 TEST_F(PackageTest, DeclaresTheSharedLibrariesItRunsOn)

@@ -98,15 +98,16 @@ TEST(RandomSettingLoad, EachClassOfStoredTextGivesItsModeAndOnlyTheClickWrites)
         }
         EXPECT_EQ(contentOf(path), row.content) << "the load changed the settings file";
 
-        // The click stores the new mode, which the next load reads back.
+        // The click stores the new mode, off the window's thread, and the next load reads it back.
         const bool wasRandom = window.selection().isRandom();
         QTest::mouseClick(window.TheDate(), Qt::LeftButton, {}, QPoint(20, 5));
         EXPECT_EQ(window.selection().isRandom(), !wasRandom);
-        EXPECT_EQ(platform.store
-                      .read(QStringLiteral("Aphorel"), QStringLiteral("Info"), QStringLiteral("Random"),
-                            QStringLiteral("none"))
-                      .toStdString(),
-                  wasRandom ? "0" : "-1");
+        const QString wanted = wasRandom ? QStringLiteral("0") : QStringLiteral("-1");
+        const auto stored = [&] {
+            return platform.store.read(QStringLiteral("Aphorel"), QStringLiteral("Info"), QStringLiteral("Random"),
+                                       QStringLiteral("none"));
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == wanted; }, 5000)) << stored().toStdString();
         if (row.content.contains("Other=kept")) {
             EXPECT_EQ(platform.store
                           .read(QStringLiteral("Aphorel"), QStringLiteral("Info"), QStringLiteral("Other"), QString())

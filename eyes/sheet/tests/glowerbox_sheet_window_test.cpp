@@ -39,6 +39,10 @@ TEST_F(SheetWindow, OpensFromTheMenuWalksThePagesAndWritesTheOrderForm)
         QUrl::fromLocalFile(QDir(m_workingDirectory.path()).canonicalPath() + QStringLiteral("/order.txt")).toString();
     EXPECT_TRUE(waitUntil([&] { return readAll(m_record).trimmed() == expectedUrl.toUtf8(); }, 10s))
         << "the desktop was asked to open: " << readAll(m_record).toStdString();
+    // The eyes chose X11 without shared memory for their own Qt; the editor the opener starts for
+    // the form is to run as it would have (on Wayland, where the session is one).
+    EXPECT_EQ(readAll(m_record + QStringLiteral(".environment")).trimmed(),
+              "QT_QPA_PLATFORM=unset QT_XCB_NO_MITSHM=unset");
 
     pages.push_back(nextPage(sheet, pages.back()));
     for (std::size_t i = 0; i < pages.size(); ++i) {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -509,8 +510,12 @@ void InfoSheetTest::orderFormButtonKeepsAnExistingEntry()
     auto* page = static_cast<TemplatePage*>(sheet->page(SheetPage::Personalize));
     QTest::mouseClick(qobject_cast<QPushButton*>(page->control(ControlId::ViewOrderForm)), Qt::LeftButton);
     QVERIFY(!QFile::exists(QDir(folder.path()).filePath(QStringLiteral("nowhere"))));
-    QCOMPARE(m_opener.urls, (QList<QUrl> { QUrl::fromLocalFile(QDir(folder.path()).filePath("order.txt")) }));
-    QVERIFY(m_messageBox.shown.isEmpty());
+    QVERIFY(QFileInfo(QDir(folder.path()).filePath("order.txt")).isSymLink());
+    // A link is not the user's form, wherever it leads: the box, and nothing is opened.
+    QVERIFY(m_opener.urls.isEmpty());
+    QCOMPARE(m_messageBox.shown.size(), 1);
+    QCOMPARE(m_messageBox.shown.first().text, QStringLiteral("Error !!! Could not display the Order Form !!!"));
+    QVERIFY(sheet->isVisible());
 }
 
 // The current directory is gone: no one, not even the superuser, can create a file in it.

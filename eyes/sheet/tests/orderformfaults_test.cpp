@@ -4,6 +4,7 @@
 // and the user sees either the form or the error box.
 #include "desktopopener.h"
 #include "filecontent.h"
+#include "killedpresses.h"
 #include "lockholder.h"
 #include "messageboxshower.h"
 #include "orderform.h"
@@ -137,7 +138,8 @@ TEST_F(OrderFormFaults, FreshFolderGetsTheWholeFormAndOpensIt)
     EXPECT_EQ(contentOf(orderPath()), m_form);
 }
 
-// Another program makes order.txt in the moment between our look and our create.
+// Another program makes order.txt in the moment between our look and our create: it is kept,
+// and opened only when it is a regular file of the user's.
 enum class Intruder { File, LinkToFile, DanglingLink, Folder };
 
 class OrderFormRace : public OrderFormFaults, public testing::WithParamInterface<Intruder> { };
@@ -169,8 +171,14 @@ TEST_P(OrderFormRace, EntryMadeBetweenCheckAndCreateIsKeptAndOpened)
     afterOrderFormFoundAbsent = nullptr;
 
     ASSERT_TRUE(intruded) << "the writer did not look for order.txt before creating it";
-    EXPECT_TRUE(press.shown.isEmpty()) << press.shown.join('\n').toStdString();
-    EXPECT_EQ(press.opened, opening(orderPath()));
+    // The user's own file is theirs to open; whatever else was put there gets the box.
+    if (GetParam() == Intruder::File) {
+        EXPECT_TRUE(press.shown.isEmpty()) << press.shown.join('\n').toStdString();
+        EXPECT_EQ(press.opened, opening(orderPath()));
+    } else {
+        EXPECT_EQ(press.shown, QStringList { errorBox });
+        EXPECT_TRUE(press.opened.isEmpty());
+    }
     EXPECT_EQ(contentOf(victim), QByteArray("someone else's file"));
     switch (GetParam()) {
     case Intruder::File:
@@ -206,32 +214,6 @@ INSTANTIATE_TEST_SUITE_P(Intruders, OrderFormRace,
                              }
                              return "";
                          });
-
-// Entries already there are opened as they are; a link is never followed to write.
-TEST_F(OrderFormFaults, LinksAndAFolderInTheWayAreOpenedUnchanged)
-{
-    const QString victim = pathOf(QStringLiteral("victim"));
-    ASSERT_TRUE(writeFile(victim, "someone else's file"));
-    const struct {
-        const char* name;
-        std::function<bool()> make;
-    } entries[] = {
-        { "link to a file", [&] { return QFile::link(victim, orderPath()); } },
-        { "dangling link", [&] { return QFile::link(pathOf(QStringLiteral("missing")), orderPath()); } },
-        { "folder", [&] { return QDir(m_directory.path()).mkdir(QStringLiteral("order.txt")); } },
-    };
-    for (const auto& entry : entries) {
-        SCOPED_TRACE(entry.name);
-        ASSERT_TRUE(entry.make());
-        const Press press = pressIn(m_directory.path());
-        EXPECT_TRUE(press.shown.isEmpty());
-        EXPECT_EQ(press.opened, opening(orderPath()));
-        EXPECT_EQ(contentOf(victim), QByteArray("someone else's file"));
-        EXPECT_FALSE(entryExists(pathOf(QStringLiteral("missing"))));
-        EXPECT_TRUE(QFileInfo(orderPath()).isSymLink() || QDir(orderPath()).isEmpty());
-        ASSERT_TRUE(QFile::remove(orderPath()) || QDir(m_directory.path()).rmdir(QStringLiteral("order.txt")));
-    }
-}
 
 // No room left for the form's bytes, or for a new entry at all: the error box, nothing
 // opened, no empty or partial order.txt left, and what filled the disk untouched.
@@ -411,6 +393,20 @@ TEST_P(OrderFormPlacing, WritesTheWholeFormAndNeverReplacesAnEntry)
     EXPECT_EQ(QDir(m_directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "order.txt" });
 }
 
+// An empty order.txt of the user's is what a writer killed between taking the name and writing
+// leaves, but only where neither way of placing the form exists: there it is written again;
+// elsewhere it can only be the user's own, and is opened as it is.
+TEST_P(OrderFormPlacing, AnEmptyFormIsWrittenAgainOnlyWhereAWriterCouldLeaveOne)
+{
+    ASSERT_TRUE(writeFile(orderPath(), ""));
+    const Press press = pressIn(m_directory.path());
+    EXPECT_TRUE(press.shown.isEmpty());
+    EXPECT_EQ(press.opened, opening(orderPath()));
+    const bool neitherWay = GetParam().noRenameWithoutReplacing && GetParam().noHardLinks;
+    EXPECT_EQ(contentOf(orderPath()), neitherWay ? m_form : QByteArray());
+    EXPECT_EQ(QDir(m_directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "order.txt" });
+}
+
 INSTANTIATE_TEST_SUITE_P(FileSystems, OrderFormPlacing,
                          testing::Values(PlacingRow { "RenameWithoutReplacing", false, false },
                                          PlacingRow { "HardLinkOnly", true, false },
@@ -459,40 +455,21 @@ TEST_F(OrderFormFaults, AWriterKilledMidwayLeavesNoPartialForm)
     EXPECT_EQ(contentOf(orderPath()), m_form);
 
     // SIGKILL at any moment of presses in one fresh folder after another.
-    std::mt19937 engine(1996);
-    int pressed = 0;
+    const std::optional<QStringList> pressed = PressesKilledAtRandom(
+        m_directory.path(), *user, 20, 1996, std::chrono::microseconds(2000), std::chrono::microseconds(32000),
+        [&](const QString& folder) {
+            WriteOrderFormIfAbsent(folder + QStringLiteral("/order.txt"), m_form.toStdString());
+        });
+    ASSERT_TRUE(pressed);
     int written = 0;
-    for (int round = 0; round < 20; ++round) {
-        const QString rounds = pathOf(QStringLiteral("kills-%1").arg(round));
-        ASSERT_TRUE(QDir().mkpath(rounds));
-        ASSERT_TRUE(user->handOver(rounds));
-        const pid_t child = ::fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            if (!user->become())
-                ::_exit(1);
-            for (int press = 0;; ++press) {
-                const QString folder = rounds + QStringLiteral("/%1").arg(press);
-                if (::mkdir(QFile::encodeName(folder).constData(), 0755) != 0)
-                    ::_exit(2);
-                WriteOrderFormIfAbsent(folder + QStringLiteral("/order.txt"), m_form.toStdString());
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + engine() % 30000));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own";
-        for (const QString& press : QDir(rounds).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            ++pressed;
-            const QString order = rounds + QLatin1Char('/') + press + QStringLiteral("/order.txt");
-            if (!entryExists(order))
-                continue;
-            ++written;
-            ASSERT_EQ(contentOf(order), m_form) << "round " << round << ", press " << press.toStdString();
-        }
+    for (const QString& folder : *pressed) {
+        const QString order = folder + QStringLiteral("/order.txt");
+        if (!entryExists(order))
+            continue;
+        ++written;
+        ASSERT_EQ(contentOf(order), m_form) << folder.toStdString();
     }
-    EXPECT_GT(pressed, 20) << "too few presses to tell";
+    EXPECT_GT(pressed->size(), 20) << "too few presses to tell";
     EXPECT_GT(written, 0) << "no press finished: the kills came too early to tell";
 }
 
@@ -527,16 +504,23 @@ protected:
         m_user.emplace(*user);
         ASSERT_TRUE(OrdinaryUser::letThrough(m_directory.path()));
     }
-    // Presses the button as the user: 0 for the form written or opened, 1 for the error box.
-    int pressAsUser() const
+    enum class Outcome { Opened, Box, Other };
+    // Presses the button as the user in `folder`: the form opened alone, the box alone, or
+    // anything else (both, neither, a hang).
+    Outcome pressAsUser(const QString& folder) const
     {
-        const ChildOutcome press = m_user->run([&] {
-            const Press done = pressIn(m_directory.path());
-            return done.shown.isEmpty() && done.opened.size() == 1 ? 0 : 1;
-        });
+        const ChildOutcome press = m_user->run(
+            [&] {
+                const Press done = pressIn(folder);
+                if (done.shown.isEmpty() && done.opened == opening(folder + QStringLiteral("/order.txt")))
+                    return 0;
+                return done.shown == QStringList { errorBox } && done.opened.isEmpty() ? 1 : 2;
+            },
+            std::chrono::seconds(10));
         EXPECT_EQ(press.ending, ChildOutcome::Ending::Exited) << press.describe();
-        return press.exitCode;
+        return press.exitedWith(0) ? Outcome::Opened : press.exitedWith(1) ? Outcome::Box : Outcome::Other;
     }
+    Outcome pressAsUser() const { return pressAsUser(m_directory.path()); }
     QStringList partsLeft() const
     {
         return QDir(m_directory.path())
@@ -589,7 +573,7 @@ TEST_P(OrderFormLeftover, APressRemovesOnlyPartsNoLiveWriterHolds)
         ASSERT_TRUE(writer->isHolding());
     }
 
-    EXPECT_EQ(pressAsUser(), 0);
+    EXPECT_EQ(pressAsUser(), Outcome::Opened);
     EXPECT_EQ(contentOf(orderPath()), m_form);
     EXPECT_EQ(!entryExists(entry), row.removed);
     EXPECT_EQ(partsLeft().size(), row.removed ? 0 : 1) << partsLeft().join(' ').toStdString();
@@ -627,7 +611,7 @@ TEST_F(UsersFolder, KilledWritersLeaveNoPartsForLong)
             if (!m_user->become())
                 ::_exit(1);
             for (;;) {
-                if (WriteOrderFormIfAbsent(orderPath(), form) == OrderFormFileResult::Written)
+                if (WriteOrderFormIfAbsent(orderPath(), form).result == OrderFormFileResult::Written)
                     ::unlink(QFile::encodeName(orderPath()).constData());
             }
         }
@@ -640,10 +624,104 @@ TEST_F(UsersFolder, KilledWritersLeaveNoPartsForLong)
     ::unlink(QFile::encodeName(orderPath()).constData());
     std::this_thread::sleep_for(AbandonedPartAfter + std::chrono::milliseconds(500));
 
-    EXPECT_EQ(pressAsUser(), 0);
+    EXPECT_EQ(pressAsUser(), Outcome::Opened);
     EXPECT_EQ(contentOf(orderPath()), m_form);
     EXPECT_EQ(partsLeft(), QStringList()) << "at most " << leftBehind << " parts stood at once";
 }
+
+namespace {
+
+// What other users, or the user, may have left as order.txt in a folder everyone writes in.
+enum class SharedEntry {
+    AnotherUsersFile,
+    AnotherUsersLinkToTheUsersSecret,
+    AnotherUsersFifo,
+    AnotherUsersFolder,
+    UsersOwnLinkToTheirSecret,
+    UsersOwnForm,
+};
+
+struct SharedRow {
+    const char* name;
+    SharedEntry entry;
+    bool opened;
+};
+
+void PrintTo(const SharedRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class OrderFormSharedFolder : public UsersFolder, public testing::WithParamInterface<SharedRow> { };
+
+} // namespace
+
+// Started in a folder everyone may write in (mode 1777, as /tmp), the eyes open order.txt only
+// when it is a regular file of the user's; whatever else stands there, left by another user to
+// be opened in the user's name, gets the box and stays as it is, and nothing is read through it.
+TEST_P(OrderFormSharedFolder, OpensOnlyTheUsersOwnFile)
+{
+    const SharedRow& row = GetParam();
+    const bool byAnotherUser = row.entry != SharedEntry::UsersOwnLinkToTheirSecret
+        && row.entry != SharedEntry::UsersOwnForm;
+    if (byAnotherUser && m_user->isThisProcess())
+        GTEST_SKIP() << "only the superuser can make another user's entries";
+    const QString shared = pathOf(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString order = shared + QStringLiteral("/order.txt");
+    const QByteArray nativeOrder = QFile::encodeName(order);
+    // The user's secret, in a folder of the user's own.
+    const QString secret = pathOf(QStringLiteral("home/secret"));
+    ASSERT_TRUE(writeFile(secret, "the user's own secret"));
+    ASSERT_TRUE(m_user->handOverTree(pathOf(QStringLiteral("home"))));
+    ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+
+    switch (row.entry) {
+    case SharedEntry::AnotherUsersFile:
+        ASSERT_TRUE(writeFile(order, "Send payment to: P.O. Box 13, Nowhere"));
+        break;
+    case SharedEntry::AnotherUsersLinkToTheUsersSecret:
+        ASSERT_TRUE(QFile::link(secret, order));
+        break;
+    case SharedEntry::AnotherUsersFifo:
+        ASSERT_EQ(::mkfifo(nativeOrder.constData(), 0666), 0);
+        break;
+    case SharedEntry::AnotherUsersFolder:
+        ASSERT_TRUE(QDir().mkpath(order));
+        break;
+    case SharedEntry::UsersOwnLinkToTheirSecret:
+        ASSERT_TRUE(QFile::link(secret, order));
+        ASSERT_TRUE(m_user->handOver(order));
+        break;
+    case SharedEntry::UsersOwnForm:
+        ASSERT_EQ(pressAsUser(shared), Outcome::Opened);
+        ASSERT_EQ(contentOf(order), m_form);
+        break;
+    }
+    struct stat before { };
+    ASSERT_EQ(::lstat(nativeOrder.constData(), &before), 0);
+
+    EXPECT_EQ(pressAsUser(shared), row.opened ? Outcome::Opened : Outcome::Box);
+
+    struct stat after { };
+    ASSERT_EQ(::lstat(nativeOrder.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(contentOf(secret), QByteArray("the user's own secret"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, OrderFormSharedFolder,
+                         testing::Values(SharedRow { "AnotherUsersFile", SharedEntry::AnotherUsersFile, false },
+                                         SharedRow { "AnotherUsersLinkToTheUsersSecret",
+                                                     SharedEntry::AnotherUsersLinkToTheUsersSecret, false },
+                                         SharedRow { "AnotherUsersFifo", SharedEntry::AnotherUsersFifo, false },
+                                         SharedRow { "AnotherUsersFolder", SharedEntry::AnotherUsersFolder, false },
+                                         SharedRow { "UsersOwnLinkToTheirSecret",
+                                                     SharedEntry::UsersOwnLinkToTheirSecret, false },
+                                         SharedRow { "UsersOwnForm", SharedEntry::UsersOwnForm, true }),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 namespace {
 

@@ -24,7 +24,8 @@ inline QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Stands in for the desktop's opener: records what it was asked to open.
+// Stands in for the desktop's opener: records what it was asked to open, and in
+// "<record>.environment" the Qt platform it would hand on to what it opens.
 inline bool writeRecordingOpener(const QString& folder, const QString& record)
 {
     QDir(folder).mkpath(QStringLiteral("bin"));
@@ -32,7 +33,12 @@ inline bool writeRecordingOpener(const QString& folder, const QString& record)
     QFile script(path);
     if (!script.open(QIODevice::WriteOnly))
         return false;
-    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n").arg(record).toUtf8());
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "printf 'QT_QPA_PLATFORM=%s QT_XCB_NO_MITSHM=%s\\n' \"${QT_QPA_PLATFORM-unset}\" "
+                                "\"${QT_XCB_NO_MITSHM-unset}\" >> '%1.environment'\n"
+                                "printf '%s\\n' \"$@\" >> '%1'\n")
+                     .arg(record)
+                     .toUtf8());
     script.close();
     return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

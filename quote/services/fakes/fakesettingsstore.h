@@ -6,15 +6,18 @@
 #include <QHash>
 #include <QStringList>
 
+#include <mutex>
 #include <optional>
 
 namespace aphorel {
 
+// The settings writer calls write() on a thread of its own: every member takes the lock.
 class FakeSettingsStore : public SettingsStore {
 public:
     QString read(const QString& application, const QString& section, const QString& key,
                  const QString& fallback) const override
     {
+        const std::lock_guard lock(m_mutex);
         if (m_readFailure)
             throw Failure(*m_readFailure);
         return m_values.value(path(application, section, key), fallback);
@@ -22,6 +25,7 @@ public:
     WriteOutcome write(const QString& application, const QString& section, const QString& key,
                        const QString& value) override
     {
+        const std::lock_guard lock(m_mutex);
         m_writes.append(value);
         if (m_writeFailure)
             throw Failure(*m_writeFailure);
@@ -34,21 +38,43 @@ public:
 
     void setValue(const QString& application, const QString& section, const QString& key, const QString& value)
     {
+        const std::lock_guard lock(m_mutex);
         m_values.insert(path(application, section, key), value);
     }
     std::optional<QString> value(const QString& application, const QString& section, const QString& key) const
     {
+        const std::lock_guard lock(m_mutex);
         const QString full = path(application, section, key);
         return m_values.contains(full) ? std::optional(m_values.value(full)) : std::nullopt;
     }
     // Every value written, in order, whether or not the write succeeded.
-    const QStringList& writes() const { return m_writes; }
+    QStringList writes() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_writes;
+    }
     // The values that were stored, in order.
-    const QStringList& stored() const { return m_stored; }
-    void failReadsWith(int number) { m_readFailure = number; }
-    void failWritesWith(int number) { m_writeFailure = number; }
+    QStringList stored() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_stored;
+    }
+    void failReadsWith(int number)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_readFailure = number;
+    }
+    void failWritesWith(int number)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_writeFailure = number;
+    }
     // As while another program holds the store: writes answer Busy.
-    void setBusy(bool busy) { m_busy = busy; }
+    void setBusy(bool busy)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_busy = busy;
+    }
 
 private:
     static QString path(const QString& application, const QString& section, const QString& key)
@@ -56,6 +82,7 @@ private:
         return application + QLatin1Char('/') + section + QLatin1Char('/') + key;
     }
 
+    mutable std::mutex m_mutex;
     QHash<QString, QString> m_values;
     QStringList m_writes;
     QStringList m_stored;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
@@ -249,6 +250,14 @@ TEST_P(KilledWriters, LeaveNothingForLong)
         ASSERT_TRUE(QDir().mkpath(iniPath() + QStringLiteral(".lock/inside")));
     }
     ASSERT_TRUE(m_user->handOverTree(m_top.path()));
+    // Kills land within about two toggles, however long a toggle takes in this build (a
+    // sanitizer build takes many times as long).
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(toggleOnAsUser(), 0);
+    const auto toggleTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now()
+                                                                                  - started);
+    const auto killWindow = static_cast<std::mt19937::result_type>(
+        std::max<std::int64_t>(20000, 2 * toggleTime.count()));
     std::mt19937 engine(200);
     int leftBehind = 0;
     for (int round = 0; round < 40; ++round) {
@@ -260,7 +269,7 @@ TEST_P(KilledWriters, LeaveNothingForLong)
             for (int count = 0;; ++count)
                 toggle(root(), count % 2 ? QStringLiteral("0") : QStringLiteral("-1"));
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + engine() % 20000));
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + engine() % killWindow));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

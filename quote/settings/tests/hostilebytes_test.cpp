@@ -7,8 +7,6 @@
 #include "inisettingsstore.h"
 #include "lockfileinstanceguard.h"
 #include "ordinaryuser.h"
-#include "privateinicopy.h"
-#include "scratchfilesystem.h"
 #include "userfolders.h"
 
 #include <QDir>
@@ -19,10 +17,14 @@
 
 #include "randomsettingreading.h"
 
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <ostream>
+#include <sched.h>
 #include <set>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -347,121 +349,101 @@ INSTANTIATE_TEST_SUITE_P(Environments, ByteFolders,
                                                      {},
                                                      "run\xe9",
                                                      "ascii/home/.config/Aphorel/Aphorel.ini",
+                                                     // The single-copy lock is held in the cache folder too.
                                                      { "ascii/home", "ascii/home/.config", "ascii/home/.config/Aphorel",
-                                                       "run\xe9" } }),
+                                                       "ascii/home/.cache", "ascii/home/.cache/aphorel", "run\xe9" } }),
                          [](const auto& row) { return std::string(row.param.name); });
 
 namespace {
 
-// The copy QSettings reads goes where the row's folders allow: a private runtime folder first,
-// then $TMPDIR, then /tmp.
-struct CopyPlaceRow {
+// Where a reading or a toggle once needed a writable folder for QSettings' copy, or room under
+// the file-size limit for it.
+struct NoRoomRow {
     const char* name;
-    enum class Runtime { Private, Full, Open, Unset } runtime;
-    bool readOnlyTemporary;
-    enum class Place { Runtime, Temporary, Elsewhere } expected;
+    bool readOnlyTmp; // /tmp read-only, as when another user filled it
+    bool noFileSize; // ulimit -f 0
 };
 
-void PrintTo(const CopyPlaceRow& row, std::ostream* out)
+void PrintTo(const NoRoomRow& row, std::ostream* out)
 {
     *out << row.name;
 }
 
-class PrivateCopyPlace : public HostileBytes, public testing::WithParamInterface<CopyPlaceRow> { };
+class NoRoomForACopy : public HostileBytes, public testing::WithParamInterface<NoRoomRow> { };
 
-int entriesIn(const QByteArray& folder)
+QStringList entriesOf(const QByteArray& folder)
 {
-    return static_cast<int>(QDir(QFile::decodeName(folder))
-                                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-                                .size());
+    return QDir(QFile::decodeName(folder))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-// The one entry in the folder is a folder of this user's that no one else may enter.
-bool holdsOnePrivateFolder(const QByteArray& folder)
+// Mounts /tmp again, read-only, for this process alone (a mount namespace of its own), but for
+// `kept` below it, which stays writable as a home folder in /tmp would.
+bool makeTmpReadOnlyHere(const QByteArray& kept)
 {
-    const QStringList entries = QDir(QFile::decodeName(folder))
-                                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    struct stat status { };
-    return entries.size() == 1 && ::lstat((folder + '/' + QFile::encodeName(entries[0])).constData(), &status) == 0
-        && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 07777) == 0700;
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+        && ::mount(kept.constData(), kept.constData(), nullptr, MS_BIND, nullptr) == 0
+        && ::mount("/tmp", "/tmp", nullptr, MS_BIND | MS_REC, nullptr) == 0
+        && ::mount(nullptr, "/tmp", nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
 } // namespace
 
-// QSettings reads a copy, never the user's file. The copy lies in a folder only the user may
-// enter, which goes with the reading; a runtime folder that is full or open to others, or a
-// read-only temporary folder, is passed over for the next place.
-TEST_P(PrivateCopyPlace, IsPrivateAndGoesWithTheReading)
+// The stored choice is read, and a click saves, with no runtime folder, /tmp read-only and no
+// file-size allowance (su, ssh and cron leave XDG_RUNTIME_DIR unset; any user can fill /tmp).
+// QSettings reads the bytes from memory, so nothing appears in any folder, not even for a
+// moment, and a kill has nothing to leave behind.
+TEST_P(NoRoomForACopy, TheChoiceIsReadAndSavedWithoutOne)
 {
-    const CopyPlaceRow& row = GetParam();
-    const QByteArray runtime = top() + "/runtime";
+    const NoRoomRow& row = GetParam();
+    if (row.readOnlyTmp && ::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can mount /tmp read-only for one process";
+    ASSERT_TRUE(writeFile(iniPath(), "; mine\n[Info]\nRandom=-1\n"));
     const QByteArray temporary = top() + "/temporary";
-    for (const QByteArray& folder : { runtime, temporary })
-        ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
-    std::optional<ScratchFileSystem> runtimeSystem;
-    std::optional<ScratchFileSystem> temporarySystem;
-    if (row.runtime == CopyPlaceRow::Runtime::Full) {
-        runtimeSystem.emplace(QFile::decodeName(runtime), "size=16k,mode=0700");
-        if (!runtimeSystem->isMounted())
-            GTEST_SKIP() << "only the superuser can mount a small file system";
-        ASSERT_GE(ScratchFileSystem::fillUp(QFile::decodeName(runtime + "/filler")), 0);
-    }
-    if (row.readOnlyTemporary) {
-        temporarySystem.emplace(QFile::decodeName(temporary), "size=16k,mode=0700");
-        if (!temporarySystem->isMounted())
-            GTEST_SKIP() << "only the superuser can mount a small file system";
-    }
+    ASSERT_EQ(::mkdir(temporary.constData(), 0700), 0);
     ASSERT_TRUE(m_user->handOverTree(m_top.path()));
-    if (row.runtime == CopyPlaceRow::Runtime::Open) {
-        ASSERT_EQ(::chmod(runtime.constData(), 0755), 0);
-    }
-    if (temporarySystem) {
-        ASSERT_TRUE(temporarySystem->makeReadOnly());
-    }
-    const int runtimeBefore = entriesIn(runtime);
-    const int temporaryBefore = entriesIn(temporary);
 
-    const ChildOutcome outcome = m_user->run([&] {
-        if (row.runtime == CopyPlaceRow::Runtime::Unset)
-            ::unsetenv("XDG_RUNTIME_DIR");
+    const ChildOutcome outcome = RunInChild([&] {
+        if (row.readOnlyTmp && !makeTmpReadOnlyHere(top()))
+            return 1;
+        if (!m_user->become())
+            return 2;
+        if (row.readOnlyTmp && ::access("/tmp", W_OK) == 0)
+            return 1;
+        ::unsetenv("XDG_RUNTIME_DIR");
+        // Without a runtime folder, a copy went to $TMPDIR, else /tmp. Where /tmp is read-only
+        // there is no other place; elsewhere a writable $TMPDIR shows that nothing goes there.
+        if (row.readOnlyTmp)
+            ::unsetenv("TMPDIR");
         else
-            ::setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
-        ::setenv("TMPDIR", temporary.constData(), 1);
-        {
-            const PrivateIniCopy copy("[Info]\nRandom=-1\n");
-            if (copy.text(QStringLiteral("Info/Random")) != QStringLiteral("-1"))
-                return 1;
-            const bool inRuntime = entriesIn(runtime) > runtimeBefore;
-            const bool inTemporary = entriesIn(temporary) > temporaryBefore;
-            switch (row.expected) {
-            case CopyPlaceRow::Place::Runtime:
-                if (!inRuntime || inTemporary || !holdsOnePrivateFolder(runtime))
-                    return 2;
-                break;
-            case CopyPlaceRow::Place::Temporary:
-                if (inRuntime || !inTemporary || !holdsOnePrivateFolder(temporary))
-                    return 3;
-                break;
-            case CopyPlaceRow::Place::Elsewhere:
-                if (inRuntime || inTemporary)
-                    return 4;
-                break;
-            }
+            ::setenv("TMPDIR", temporary.constData(), 1);
+        if (row.noFileSize) {
+            const rlimit none { 0, 0 };
+            ::signal(SIGXFSZ, SIG_IGN);
+            if (::setrlimit(RLIMIT_FSIZE, &none) != 0)
+                return 3;
         }
-        return entriesIn(runtime) == runtimeBefore && entriesIn(temporary) == temporaryBefore ? 0 : 5;
+        IniSettingsStore store(root());
+        if (readAnswer(store) != ReadOn)
+            return 4;
+        if (!entriesOf(temporary).isEmpty())
+            return 5;
+        // With no file-size allowance the new file cannot be written, as the user's README says.
+        if (row.noFileSize)
+            return toggleAnswer(store, "0") == WriteFailed ? 0 : 6;
+        if (toggleAnswer(store, "0") != Stored || readAnswer(store) != ReadOff)
+            return 7;
+        return entriesOf(temporary).isEmpty() ? 0 : 5;
     });
-    EXPECT_TRUE(outcome.exitedWith(0)) << outcome.describe() << " (1: not read, 2 to 4: elsewhere, 5: left behind)";
+    EXPECT_TRUE(outcome.exitedWith(0))
+        << outcome.describe() << " (1: no read-only /tmp here, 4: not read, 5: a copy in $TMPDIR, 7: not saved)";
+    EXPECT_EQ(contentOf(iniPath()), row.noFileSize ? "; mine\n[Info]\nRandom=-1\n" : "; mine\n[Info]\nRandom=0\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, PrivateCopyPlace,
-                         testing::Values(CopyPlaceRow { "PrivateRuntimeFolder", CopyPlaceRow::Runtime::Private, false,
-                                                        CopyPlaceRow::Place::Runtime },
-                                         CopyPlaceRow { "FullRuntimeFolder", CopyPlaceRow::Runtime::Full, false,
-                                                        CopyPlaceRow::Place::Temporary },
-                                         CopyPlaceRow { "RuntimeFolderOpenToOthers", CopyPlaceRow::Runtime::Open, false,
-                                                        CopyPlaceRow::Place::Temporary },
-                                         CopyPlaceRow { "ReadOnlyTemporaryFolder", CopyPlaceRow::Runtime::Unset, true,
-                                                        CopyPlaceRow::Place::Elsewhere }),
+INSTANTIATE_TEST_SUITE_P(Places, NoRoomForACopy,
+                         testing::Values(NoRoomRow { "ReadOnlyTmp", true, false },
+                                         NoRoomRow { "NoFileSizeAllowance", false, true },
+                                         NoRoomRow { "Neither", true, true }),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // The password database's home folder is taken byte for byte too.

@@ -7,6 +7,7 @@
 #include "environmentchange.h"
 #include "failure.h"
 #include "filecontent.h"
+#include "fusefatfilesystem.h"
 #include "inisettingsstore.h"
 #include "lockholder.h"
 #include "ordinaryuser.h"
@@ -424,6 +425,78 @@ TEST_F(HostileSettings, ALiveWriterMakesTheStoreBusyAtOnce)
     EXPECT_TRUE(after.exitedWith(Stored)) << after.describe();
     EXPECT_EQ(contentOf(iniPath()), userFileOn);
     EXPECT_EQ(entriesOf(settingsFolder()), QStringList { QStringLiteral("Aphorel.ini") });
+}
+
+// In a group-shared folder another user's lock file, open to all and held by that user's writer,
+// once kept every save out: it is no writer of this user's, and is passed over.
+TEST_F(HostileSettings, AnotherUsersHeldLockIsPassedOver)
+{
+    if (m_user->isThisProcess())
+        GTEST_SKIP() << "only the superuser can hold a lock as another user";
+    ASSERT_TRUE(writeFile(iniPath(), userFile));
+    handOver();
+    const QString lock = iniPath() + QStringLiteral(".lock");
+    ASSERT_TRUE(writeFile(lock, {}));
+    ASSERT_EQ(::chmod(encoded(lock).constData(), 0666), 0);
+    const LockHolder otherWriter(lock);
+    ASSERT_TRUE(otherWriter.isHolding());
+
+    const ChildOutcome toggle = asUser([&] { return toggleOn(root()); });
+    EXPECT_TRUE(toggle.exitedWith(Stored)) << toggle.describe();
+    EXPECT_EQ(contentOf(iniPath()), userFileOn);
+    EXPECT_TRUE(QFileInfo::exists(lock)) << "another user's file was removed";
+}
+
+// FAT through FUSE keeps no mode, group, ACL or attribute of its own for any file, and answers
+// ENOSYS to fchmod: a file saved once was never saved again. What the file system cannot keep
+// is no loss; the new file shows all the old one showed.
+TEST_F(HostileSettings, SavesOnFatThroughFuse)
+{
+    const QString fat = pathOf(QStringLiteral("fat"));
+    ASSERT_TRUE(QDir().mkpath(fat));
+    handOver();
+    const FuseFatFileSystem fileSystem(fat, &*m_user);
+    if (!fileSystem.isMounted())
+        GTEST_SKIP() << fileSystem.whyNotMounted().toStdString();
+    const QString fatIni = fat + QStringLiteral("/Aphorel/Aphorel.ini");
+    const ChildOutcome written = asUser([&] { return writeFile(fatIni, userFile) ? 0 : 1; });
+    ASSERT_TRUE(written.exitedWith(0)) << written.describe();
+
+    const ChildOutcome first = asUser([&] { return toggleOn(fat); });
+    EXPECT_TRUE(first.exitedWith(Stored)) << first.describe();
+    EXPECT_EQ(contentOf(fatIni), userFileOn);
+    const ChildOutcome second = asUser([&] {
+        try {
+            IniSettingsStore(fat).write(Application, Section, Key, QStringLiteral("0"));
+            return readMode(fat);
+        } catch (const Failure&) {
+            return static_cast<int>(WriteFailed);
+        }
+    });
+    EXPECT_TRUE(second.exitedWith(ReadOff)) << second.describe();
+    EXPECT_EQ(contentOf(fatIni), userFile);
+    EXPECT_EQ(entriesOf(fat + QStringLiteral("/Aphorel")), QStringList { QStringLiteral("Aphorel.ini") });
+}
+
+// A path close to PATH_MAX: the file is read, and saved although "<path>.saving-XXXXXXXX" would
+// be too long a path; the copy is made and renamed relative to the folder.
+TEST_F(HostileSettings, ALongPathIsSavedAsWellAsRead)
+{
+    // Folders of 200 characters below the top, down to a settings path of 4,085 characters.
+    QString root = m_top.path();
+    const QString tail = QStringLiteral("/Aphorel/Aphorel.ini");
+    while (root.size() + 1 + 200 + tail.size() < 4085)
+        root += u'/' + QString(200, u'd');
+    root += u'/' + QString(4085 - root.size() - 1 - tail.size(), u'e');
+    ASSERT_EQ((root + tail).size(), 4085);
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/Aphorel")));
+    ASSERT_TRUE(writeFile(root + tail, userFile));
+    handOver();
+
+    const ChildOutcome toggle = asUser([&] { return toggleOn(root) == Stored ? readMode(root) : WriteFailed; });
+    EXPECT_TRUE(toggle.exitedWith(ReadOn)) << toggle.describe();
+    EXPECT_EQ(contentOf(root + tail), userFileOn);
+    EXPECT_EQ(entriesOf(root + QStringLiteral("/Aphorel")), QStringList { QStringLiteral("Aphorel.ini") });
 }
 
 namespace {

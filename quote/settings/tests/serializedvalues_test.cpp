@@ -130,10 +130,38 @@ TEST(SerializedValues, FilesWithoutThemStayAsTheyAre)
         "[Info]\nRandom=@Invalid()\n",
         "[Info]\nRandom=Variant(x)\nB=@variant(x)\nC=@Variant\nD=@DateTime\n",
         "[Info]\nRandom=\\x31\\x32\\101\\n\\\\\n",
+        // Nine numeric escapes are as long as "@Variant(", but spell "000000001".
+        "[Info]\nRandom=\\60\\60\\60\\60\\60\\60\\60\\60\\61\n",
+        "[Info]\nRandom=\\x30\\x30\\x30\\x30\\x30\\x30\\x30\\x30\\x2d\\x31\n",
         QByteArray("[Info]\nRandom=\0\xff\xfe(\n", 19),
     };
     for (const QByteArray& file : files)
         EXPECT_EQ(DisarmSerializedValues(file), file);
+}
+
+} // namespace aphorel
+
+namespace aphorel {
+
+// Numeric escapes are read as QSettings reads them, digit for digit: a run of them that does not
+// spell a notation is no serialized value, and the viewer reads what QSettings reads.
+TEST(SerializedValues, NumericEscapesReadAsQSettingsReadsThem)
+{
+    const QByteArray values[] = {
+        "\\60\\60\\60\\60\\60\\60\\60\\60\\61",
+        "\\x2d\\x31\\x30\\x30\\x30\\x30\\x30\\x30\\x30",
+        "\\1000055\\x10031",
+        "\\100Varian\\164x",
+        "\\0100Variant\\x",
+    };
+    for (const QByteArray& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        const QByteArray file = "[Info]\nRandom=" + value + '\n';
+        QTemporaryDir folder;
+        ASSERT_TRUE(writeFile(folder.filePath(QStringLiteral("as-is.ini")), file));
+        const QSettings asIs(folder.filePath(QStringLiteral("as-is.ini")), QSettings::IniFormat);
+        EXPECT_EQ(PrivateIniCopy(file).text(QStringLiteral("Info/Random")), asIs.value("Info/Random").toString());
+    }
 }
 
 } // namespace aphorel

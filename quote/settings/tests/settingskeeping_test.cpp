@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <acl/libacl.h>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -276,5 +277,26 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      false }),
     [](const auto& row) { return std::string(row.param.name); });
+
+// trusted.* attributes are kept where the writer may read them, by the superuser. An ordinary
+// user cannot even list that namespace, so a rewrite of theirs cannot keep one.
+TEST(SettingsKeepingAsSuperuser, KeepsTrustedAttributes)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can see trusted.* attributes";
+    QTemporaryDir top;
+    const QString path = top.filePath(QStringLiteral("Aphorel/Aphorel.ini"));
+    ASSERT_TRUE(writeFile(path, userFile));
+    const QByteArray encodedPath = QFile::encodeName(path);
+    if (::setxattr(encodedPath.constData(), "trusted.aphorel-test", "kept", 4, 0) != 0)
+        GTEST_SKIP() << "no trusted.* attributes on this file system: " << std::strerror(errno);
+
+    IniSettingsStore(top.path())
+        .write(Application, QStringLiteral("Info"), QStringLiteral("Random"), QStringLiteral("-1"));
+    EXPECT_EQ(contentOf(path), userFileOn);
+    char value[16] = {};
+    EXPECT_EQ(::getxattr(encodedPath.constData(), "trusted.aphorel-test", value, sizeof value), 4);
+    EXPECT_STREQ(value, "kept");
+}
 
 } // namespace aphorel

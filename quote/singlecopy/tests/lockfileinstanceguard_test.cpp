@@ -237,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  } }),
     [](const auto& row) { return std::string(row.param.name); });
 
-// The lock is made only in a folder the user alone may change: the runtime folder where it is
-// usable, else a folder of the user's own in the cache folder, made private.
+// The lock is made only in folders the user alone may change: the runtime folder where it is
+// usable, and a folder of the user's own in the cache folder, made private.
 TEST_F(LockPlace, TheLockLivesInAFolderPrivateToTheUser)
 {
     ASSERT_TRUE(QDir().mkpath(pathOf("runtime")));
@@ -264,7 +264,9 @@ TEST_F(LockPlace, TheLockLivesInAFolderPrivateToTheUser)
     };
     const ChildOutcome inRuntime = heldIn(true);
     EXPECT_TRUE(inRuntime.exitedWith(10)) << inRuntime.describe();
-    EXPECT_FALSE(QFileInfo::exists(cacheFolder)) << "a cache folder made for nothing";
+    struct stat cache { };
+    ASSERT_EQ(::lstat(QFile::encodeName(cacheFolder).constData(), &cache), 0) << "the cache folder holds a lock too";
+    EXPECT_EQ(cache.st_mode & 077, 0U);
 
     const ChildOutcome inCache = heldIn(false);
     EXPECT_TRUE(inCache.exitedWith(11)) << inCache.describe();
@@ -273,6 +275,27 @@ TEST_F(LockPlace, TheLockLivesInAFolderPrivateToTheUser)
     ASSERT_EQ(::chmod(QFile::encodeName(cacheFolder).constData(), 0777), 0);
     const ChildOutcome reopened = heldIn(false);
     EXPECT_TRUE(reopened.exitedWith(11)) << reopened.describe();
+}
+
+// A copy started from the desktop holds a lock in the cache folder as well as in the runtime
+// folder, so that a start without the runtime folder (su, ssh, cron) sees it.
+TEST_F(LockPlace, AStartWithoutTheRuntimeFolderSeesACopyThatHasOne)
+{
+    ASSERT_TRUE(QDir().mkpath(pathOf("runtime")));
+    ASSERT_EQ(::chmod(QFile::encodeName(pathOf("runtime")).constData(), 0700), 0);
+    ASSERT_TRUE(m_user->handOverTree(m_top.path()));
+    const ChildOutcome outcome = m_user->run([&] {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(pathOf("runtime")));
+        LockFileInstanceGuard desktop(QStringLiteral("aphorel"));
+        if (desktop.isAnotherCopyRunning())
+            return 1;
+        const ChildOutcome fromSu = RunInChild([] {
+            qunsetenv("XDG_RUNTIME_DIR");
+            return LockFileInstanceGuard(QStringLiteral("aphorel")).isAnotherCopyRunning() ? 10 : 2;
+        });
+        return fromSu.exitedWith(10) ? 10 : 3;
+    });
+    EXPECT_TRUE(outcome.exitedWith(10)) << outcome.describe();
 }
 
 // A copy that found the runtime folder full holds its lock in the cache folder; one started

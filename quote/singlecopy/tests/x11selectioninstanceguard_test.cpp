@@ -1,7 +1,6 @@
 // The single-copy guard against a private X server: one copy per user and display, whatever
 // name reaches the display, freed when its holder dies however it dies, and one winner when
 // copies start together. Copies are child processes, as real starts are.
-#include "fakeinstanceguard.h"
 #include "ordinaryuser.h"
 #include "x11selectioninstanceguard.h"
 #include "xsession.h"
@@ -10,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +26,33 @@ namespace {
 
 const QString Program = QStringLiteral("aphorel");
 
+// Takes a selection of that name on the display through a connection kept open until the
+// process ends, as any client may.
+bool TakeSelection(const QByteArray& displayName, const QByteArray& selectionName)
+{
+    xcb_connection_t* connection = xcb_connect(displayName.constData(), nullptr);
+    if (xcb_connection_has_error(connection) != 0)
+        return false;
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(selectionName.size()), selectionName.constData()),
+        nullptr);
+    if (atom == nullptr)
+        return false;
+    const xcb_atom_t selection = atom->atom;
+    std::free(atom);
+    const xcb_window_t window = xcb_generate_id(connection);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(connection, window, selection, XCB_CURRENT_TIME);
+    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const bool taken = owner != nullptr && owner->owner == window;
+    std::free(owner);
+    return taken;
+}
+
 // What a copy that asks answers as its exit code.
 enum Answer { Runs = 10, AnotherRuns, CannotAsk };
 
@@ -38,9 +65,7 @@ protected:
     int askInAChild(const QByteArray& displayName, const QString& program = Program) const
     {
         const ChildOutcome asked = RunInChild([&] {
-            FakeInstanceGuard fallback;
-            return X11SelectionInstanceGuard(program, fallback, displayName).isAnotherCopyRunning() ? AnotherRuns
-                                                                                                    : Runs;
+            return X11SelectionInstanceGuard(program, displayName).isAnotherCopyRunning() ? AnotherRuns : Runs;
         });
         return asked.ending == ChildOutcome::Ending::Exited ? asked.exitCode : CannotAsk;
     }
@@ -54,9 +79,8 @@ protected:
         const QByteArray name = display();
         const pid_t child = ::fork();
         if (child == 0) {
-            FakeInstanceGuard fallback;
             const bool asked = becomeUser();
-            X11SelectionInstanceGuard guard(Program, fallback, name);
+            X11SelectionInstanceGuard guard(Program, name);
             const char answer = asked && !guard.isAnotherCopyRunning() && guard.isHolding() ? 'y' : 'n';
             [[maybe_unused]] const auto written = ::write(ready[1], &answer, 1);
             ::pause();
@@ -124,8 +148,7 @@ TEST_F(SelectionGuard, OfCopiesStartedTogetherOneRuns)
             char go = 0;
             if (::read(start[0], &go, 1) != 1)
                 ::_exit(1);
-            FakeInstanceGuard fallback;
-            X11SelectionInstanceGuard guard(Program, fallback, name);
+            X11SelectionInstanceGuard guard(Program, name);
             const char answer = guard.isAnotherCopyRunning() ? 'n' : 'y';
             [[maybe_unused]] const auto written = ::write(answers[1], &answer, 1);
             ::pause();
@@ -156,16 +179,25 @@ TEST_F(SelectionGuard, AnotherUsersCopyIsNotThisUsers)
     EXPECT_EQ(askInAChild(display()), Runs);
 }
 
-// Without an X server the fallback decides.
-TEST_F(SelectionGuard, WithoutAnXServerTheFallbackDecides)
+// Another user's client that took this user's name on a shared display is no copy of this
+// user's: it kept every start from running, each ending silently as if a copy ran.
+TEST_F(SelectionGuard, AnotherUsersClientHoldingTheNameKeepsNobodyOut)
 {
-    for (const bool fallbackSays : { false, true }) {
-        FakeInstanceGuard fallback;
-        fallback.setAnotherCopyRunning(fallbackSays);
-        X11SelectionInstanceGuard guard(Program, fallback, "unix:65000");
-        EXPECT_EQ(guard.isAnotherCopyRunning(), fallbackSays);
-        EXPECT_FALSE(guard.isHolding());
-    }
+    const auto user = OrdinaryUser::find();
+    if (!user || user->isThisProcess())
+        GTEST_SKIP() << "only the superuser can connect as another user";
+    const QByteArray thisUsersName = "_APHOREL_RUNNING_U" + QByteArray::number(::geteuid());
+    const QByteArray name = display();
+    ASSERT_GT(startHolder([&] { return user->become() && TakeSelection(name, thisUsersName); }), 0);
+    EXPECT_EQ(askInAChild(display()), Runs);
+}
+
+// Without an X server the guard sees no copy and holds nothing: the other guards decide.
+TEST_F(SelectionGuard, WithoutAnXServerItSeesNoCopy)
+{
+    X11SelectionInstanceGuard guard(Program, "unix:65000");
+    EXPECT_FALSE(guard.isAnotherCopyRunning());
+    EXPECT_FALSE(guard.isHolding());
 }
 
 } // namespace aphorel

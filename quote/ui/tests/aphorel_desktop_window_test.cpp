@@ -1,4 +1,5 @@
 #include "placement.h"
+#include "sessionbus.h"
 #include "xsession.h"
 
 #include <QRegularExpression>
@@ -61,7 +62,7 @@ protected:
     {
         const QPoint pointer = monitor.bottomRight() - QPoint(20, 20);
         m_session.movePointer(pointer.x(), pointer.y());
-        m_program = m_session.start(QStringLiteral(APHOREL_PATH));
+        m_program = m_session.start(QStringLiteral(APHOREL_PATH), {}, {}, m_startEnvironment);
         return m_session.waitForWindow(mainTitle, 30s);
     }
     // Waits until the window with its frame is centred on the monitor; answers where it is.
@@ -130,6 +131,8 @@ protected:
 
     XSession m_session;
     QProcess* m_program = nullptr;
+    // What each start of the viewer gets beside the session's environment.
+    QProcessEnvironment m_startEnvironment;
 };
 
 } // namespace
@@ -297,6 +300,34 @@ TEST_F(AphorelDesktopTest, ASecondStartBringsTheOpenAboutWindowToTheFront)
     QProcess* second = m_session.start(QStringLiteral(APHOREL_PATH));
     EXPECT_EQ(m_session.waitForExit(second, 20s), std::optional<int>(0));
     // The About window is modal: it, not the main window it blocks, takes the focus.
+    EXPECT_TRUE(broughtToFront(about, cover)) << "active: " << m_session.activeWindow().toStdString() << ", About "
+                                              << about.toStdString() << ", main " << mainWindow.toStdString();
+    EXPECT_GT(m_session.stackingLevel(mainWindow), m_session.stackingLevel(cover)) << "the main window came up too";
+}
+
+// On a desktop with a session bus the second start finds the first there and asks it to come
+// forward (org.freedesktop.Application), handing on its startup notification id; the running
+// copy brings its own windows forward as the second start did without a bus.
+TEST_F(AphorelDesktopTest, ASecondStartOverTheSessionBusBringsTheOpenAboutWindowToTheFront)
+{
+    ASSERT_TRUE(m_session.isRunning());
+    const SessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty());
+    m_startEnvironment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    const QString mainWindow = startWithPointerOn(m_session.monitors().front());
+    ASSERT_FALSE(mainWindow.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return m_session.geometry(mainWindow).size() == mainClientSize; }, 10s));
+    const QString about = openAbout(mainWindow);
+    ASSERT_FALSE(about.isEmpty());
+    const QString cover = coverWith(
+        { QStringLiteral("-title"), QStringLiteral("cover"), QStringLiteral("over it all") }, QStringLiteral("cover"),
+        { mainWindow, about });
+    ASSERT_FALSE(cover.isEmpty()) << "the covering window did not come over the viewer's";
+
+    QProcessEnvironment launched = m_startEnvironment;
+    launched.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("launcher-1_TIME0"));
+    QProcess* second = m_session.start(QStringLiteral(APHOREL_PATH), {}, {}, launched);
+    EXPECT_EQ(m_session.waitForExit(second, 20s), std::optional<int>(0));
     EXPECT_TRUE(broughtToFront(about, cover)) << "active: " << m_session.activeWindow().toStdString() << ", About "
                                               << about.toStdString() << ", main " << mainWindow.toStdString();
     EXPECT_GT(m_session.stackingLevel(mainWindow), m_session.stackingLevel(cover)) << "the main window came up too";

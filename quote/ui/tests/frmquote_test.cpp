@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace aphorel {
 
@@ -38,6 +39,11 @@ protected:
         return { m_window->Label1(0)->text(), m_window->Label1(1)->text(), m_window->Label1(2)->text() };
     }
     std::optional<QString> storedRandom() const { return m_fakes.settingsStore.value("Aphorel", "Info", "Random"); }
+    // The write queue writes off the window's thread: its writes are waited for.
+    bool waitForWrites(qsizetype count) const
+    {
+        return QTest::qWaitFor([&] { return m_fakes.settingsStore.writes().size() >= count; }, 5000);
+    }
     int shownFrames() const
     {
         int shown = 0;
@@ -271,6 +277,7 @@ TEST_F(frmQuoteTest, AStoredWordThatIsNoTruthValueEndsTheLoadAfterTwoBoxes)
 
     // One click switches random mode on and stores a value the next start reads.
     clickDate();
+    EXPECT_TRUE(waitForWrites(1));
     EXPECT_EQ(storedRandom(), "-1");
     EXPECT_EQ(window.TheDate()->text(), "Random Quotes");
 }
@@ -295,6 +302,7 @@ TEST_F(frmQuoteTest, ClicksOnTheDateToggleRandomModeAndStoreIt)
     EXPECT_TRUE(window.selection().isRandom());
     EXPECT_EQ(window.TheDate()->text(), "Random Quotes");
     EXPECT_EQ(window.Label1(0)->text(), "Consistency") << "the quotation on show stays";
+    EXPECT_TRUE(waitForWrites(1));
     EXPECT_EQ(storedRandom(), "-1");
 
     window.LoadQuote(window.selection().nextTarget());
@@ -304,6 +312,7 @@ TEST_F(frmQuoteTest, ClicksOnTheDateToggleRandomModeAndStoreIt)
     EXPECT_FALSE(window.selection().isRandom());
     EXPECT_EQ(window.selection().CurrentQuote(), 30);
     EXPECT_EQ(window.TheDate()->text(), "Quote for February 30");
+    EXPECT_TRUE(waitForWrites(2));
     EXPECT_EQ(storedRandom(), "0");
     EXPECT_EQ(m_fakes.settingsStore.writes(), QStringList({ "-1", "0" }));
 }
@@ -323,13 +332,14 @@ TEST_F(frmQuoteTest, AFailedWriteKeepsTheNewMode)
     frmQuote& window = loadedOn({ 2025, 3, 14 });
     clickDate();
     EXPECT_TRUE(window.selection().isRandom());
+    EXPECT_TRUE(waitForWrites(1));
     EXPECT_EQ(m_fakes.settingsStore.writes(), QStringList({ "-1" }));
     EXPECT_TRUE(m_fakes.messageBoxes.boxes().isEmpty());
 }
 
 // While another program holds the store, a click changes the mode on screen at once and the
 // window goes on (each click once waited about a second for the store); the write is tried
-// again from the event loop, and of several quick clicks only the mode chosen last is stored.
+// again off the window's thread, and of several quick clicks only the mode chosen last is stored.
 TEST_F(frmQuoteTest, ClicksWhileTheStoreIsBusyStoreTheModeChosenLast)
 {
     m_fakes.settingsStore.setBusy(true);
@@ -340,6 +350,7 @@ TEST_F(frmQuoteTest, ClicksWhileTheStoreIsBusyStoreTheModeChosenLast)
     EXPECT_EQ(window.TheDate()->text(), "Quote for March 14");
     clickDate();
     EXPECT_EQ(window.TheDate()->text(), "Random Quotes");
+    EXPECT_TRUE(waitForWrites(1));
     EXPECT_EQ(m_fakes.settingsStore.writes().mid(0, 1), QStringList { "-1" }) << "the first click tried at once";
     EXPECT_TRUE(m_fakes.settingsStore.stored().isEmpty());
 
@@ -370,24 +381,29 @@ TEST_F(frmQuoteTest, AStoreBusyPastThePatienceIsGivenUp)
     EXPECT_TRUE(m_fakes.messageBoxes.boxes().isEmpty());
 }
 
-// The program ends while a write waits: the write is tried once more, without waiting, and
-// dropped if the store is still busy.
-TEST_F(frmQuoteTest, AWriteWaitingAtTheEndIsTriedOnceMore)
+// The program ends while a write waits for a busy store: it is tried for up to the patience
+// once more, stored once the store is free, and dropped if it never is.
+TEST_F(frmQuoteTest, AWriteWaitingAtTheEndWaitsForTheStore)
 {
     m_fakes.settingsStore.setBusy(true);
     loadedOn({ 2025, 3, 14 });
     clickDate();
-    m_fakes.settingsStore.setBusy(false);
+    std::thread freeing([this] {
+        std::this_thread::sleep_for(SettingWriteQueue::Patience * 3 / 10);
+        m_fakes.settingsStore.setBusy(false);
+    });
     m_window.reset();
+    freeing.join();
     EXPECT_EQ(m_fakes.settingsStore.stored(), QStringList { "-1" });
 
     m_fakes.settingsStore.setBusy(true);
     loadedOn({ 2025, 3, 14 });
     clickDate();
+    ASSERT_TRUE(waitForWrites(2));
     const qsizetype tries = m_fakes.settingsStore.writes().size();
     m_window.reset();
-    EXPECT_EQ(m_fakes.settingsStore.writes().size(), tries + 1);
-    EXPECT_EQ(m_fakes.settingsStore.stored(), QStringList { "-1" }) << "the waiting \"0\" was dropped";
+    EXPECT_GT(m_fakes.settingsStore.writes().size(), tries + 1) << "not tried again at the end";
+    EXPECT_EQ(m_fakes.settingsStore.stored(), QStringList { "-1" }) << "the waiting \"0\" was stored";
 }
 
 TEST_F(frmQuoteTest, HoverFramesFollowThePointer)

@@ -1,5 +1,9 @@
+#include "filecontent.h"
+#include "fusefatfilesystem.h"
+#include "killedpresses.h"
 #include "orderform.h"
 #include "orderformfile.h"
+#include "ordinaryuser.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,9 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <pwd.h>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,27 +53,33 @@ protected:
 
 TEST_F(OrderFormFile, FreshDirectoryGetsTheWholeForm)
 {
-    EXPECT_EQ(WriteOrderFormIfAbsent(orderPath(), m_form), OrderFormFileResult::Written);
+    const OrderFormWrite write = WriteOrderFormIfAbsent(orderPath(), m_form);
+    EXPECT_EQ(write.result, OrderFormFileResult::Written);
     const QFileInfo written(orderPath());
     EXPECT_TRUE(written.isFile());
     EXPECT_FALSE(written.isSymLink());
     EXPECT_EQ(readAll(orderPath()), QByteArray::fromStdString(m_form));
+    // What the writer says it wrote is the file now at that name.
+    struct stat placed { };
+    ASSERT_EQ(::lstat(QFile::encodeName(orderPath()).constData(), &placed), 0);
+    ASSERT_TRUE(write.written);
+    EXPECT_EQ(*write.written, FileIdentity::of(placed));
 }
 
 TEST_F(OrderFormFile, SecondPressKeepsTheUsersEdits)
 {
-    ASSERT_EQ(WriteOrderFormIfAbsent(orderPath(), m_form), OrderFormFileResult::Written);
+    ASSERT_EQ(WriteOrderFormIfAbsent(orderPath(), m_form).result, OrderFormFileResult::Written);
     {
         QFile file(orderPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("Today's Date: 3 May 1996\r\n");
     }
-    EXPECT_EQ(WriteOrderFormIfAbsent(orderPath(), m_form), OrderFormFileResult::AlreadyPresent);
+    EXPECT_EQ(WriteOrderFormIfAbsent(orderPath(), m_form).result, OrderFormFileResult::AlreadyPresent);
     EXPECT_EQ(readAll(orderPath()), QByteArray("Today's Date: 3 May 1996\r\n"));
 
     // Once the user deletes it, the next press writes a fresh form.
     ASSERT_TRUE(QFile::remove(orderPath()));
-    EXPECT_EQ(WriteOrderFormIfAbsent(orderPath(), m_form), OrderFormFileResult::Written);
+    EXPECT_EQ(WriteOrderFormIfAbsent(orderPath(), m_form).result, OrderFormFileResult::Written);
     EXPECT_EQ(readAll(orderPath()), QByteArray::fromStdString(m_form));
 }
 
@@ -99,7 +112,7 @@ TEST_P(OrderFormFileExisting, IsLeftAloneAndNeverFollowed)
     }
     const QFileInfo before(orderPath());
 
-    EXPECT_EQ(WriteOrderFormIfAbsent(orderPath(), m_form), OrderFormFileResult::AlreadyPresent);
+    EXPECT_EQ(WriteOrderFormIfAbsent(orderPath(), m_form).result, OrderFormFileResult::AlreadyPresent);
 
     const QFileInfo after(orderPath());
     EXPECT_EQ(after.isSymLink(), before.isSymLink());
@@ -149,7 +162,7 @@ TEST_F(OrderFormFile, UncreatableFileFails)
     for (const QString& folder : { QStringLiteral("plain"), QStringLiteral("removed") }) {
         SCOPED_TRACE(folder.toStdString());
         const QString path = pathOf(folder + QStringLiteral("/order.txt"));
-        EXPECT_EQ(WriteOrderFormIfAbsent(path, m_form), OrderFormFileResult::CreateFailed);
+        EXPECT_EQ(WriteOrderFormIfAbsent(path, m_form).result, OrderFormFileResult::CreateFailed);
         EXPECT_FALSE(entryExists(path));
     }
 }
@@ -168,7 +181,7 @@ TEST_F(OrderFormFile, ReadOnlyDirectoryFails)
     const QString path = folder + QStringLiteral("/order.txt");
 
     if (::geteuid() != 0) {
-        EXPECT_EQ(WriteOrderFormIfAbsent(path, m_form), OrderFormFileResult::CreateFailed);
+        EXPECT_EQ(WriteOrderFormIfAbsent(path, m_form).result, OrderFormFileResult::CreateFailed);
         EXPECT_FALSE(entryExists(path));
         return;
     }
@@ -187,7 +200,7 @@ TEST_F(OrderFormFile, ReadOnlyDirectoryFails)
         struct stat status { };
         if (::stat(QFile::encodeName(folder).constData(), &status) != 0)
             ::_exit(Unreachable);
-        ::_exit(static_cast<int>(WriteOrderFormIfAbsent(path, m_form)));
+        ::_exit(static_cast<int>(WriteOrderFormIfAbsent(path, m_form).result));
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -224,6 +237,25 @@ private:
     bool m_active = false;
 };
 
+// Where a form can be placed without replacing anything, no writer leaves an empty order.txt:
+// an empty one is the user's and stays as it is, without a form being written to find that
+// out, which a file-size limit would stop (or its signal end the program).
+TEST_F(OrderFormFile, UsersEmptyFileIsKept)
+{
+    ASSERT_TRUE(writeFile(orderPath(), ""));
+    OrderFormWrite write;
+    {
+        FileSizeLimit limit(0);
+        ASSERT_TRUE(limit.isActive());
+        write = WriteOrderFormIfAbsent(orderPath(), m_form);
+    }
+    EXPECT_EQ(write.result, OrderFormFileResult::AlreadyPresent);
+    EXPECT_FALSE(write.written);
+    EXPECT_TRUE(entryExists(orderPath()));
+    EXPECT_EQ(QFileInfo(orderPath()).size(), 0);
+    EXPECT_EQ(QDir(m_directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "order.txt" });
+}
+
 class OrderFormFileWriteFailure : public OrderFormFile, public testing::WithParamInterface<rlim_t> { };
 
 TEST_P(OrderFormFileWriteFailure, LeavesNoFileBehind)
@@ -232,13 +264,13 @@ TEST_P(OrderFormFileWriteFailure, LeavesNoFileBehind)
     {
         FileSizeLimit limit(GetParam());
         ASSERT_TRUE(limit.isActive());
-        result = WriteOrderFormIfAbsent(orderPath(), m_form);
+        result = WriteOrderFormIfAbsent(orderPath(), m_form).result;
     }
     EXPECT_EQ(result, OrderFormFileResult::WriteFailed);
     EXPECT_FALSE(entryExists(orderPath()));
 
     // Nothing broken stays in the way of the next press.
-    EXPECT_EQ(WriteOrderFormIfAbsent(orderPath(), m_form), OrderFormFileResult::Written);
+    EXPECT_EQ(WriteOrderFormIfAbsent(orderPath(), m_form).result, OrderFormFileResult::Written);
     EXPECT_EQ(readAll(orderPath()), QByteArray::fromStdString(m_form));
 }
 
@@ -248,6 +280,107 @@ INSTANTIATE_TEST_SUITE_P(Limits, OrderFormFileWriteFailure, testing::Values(0, 1
                              return row.param == 0 ? std::string("NothingWritten") : std::string("ShortWrite");
                          });
 
+bool killBeforeRenamingOverTheOrderForm = false;
+
 } // namespace
+
+// The writer's plain rename, which on file systems without an exclusive one puts the form over
+// the empty file that took its name: a test can have the writer killed right before it.
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    if (killBeforeRenamingOverTheOrderForm && std::string_view(to).ends_with("order.txt"))
+        ::raise(SIGKILL);
+    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
+}
+
+namespace {
+
+// A FAT through FUSE, which has neither an exclusive rename nor hard links, as the user.
+class OrderFormOnFat : public OrderFormFile {
+protected:
+    void SetUp() override
+    {
+        OrderFormFile::SetUp();
+        const auto user = OrdinaryUser::find();
+        if (!user)
+            GTEST_SKIP() << "running as the superuser and there is no user \"nobody\" to run as";
+        m_user.emplace(*user);
+        ASSERT_TRUE(OrdinaryUser::letThrough(m_directory.path()));
+        ASSERT_TRUE(QDir().mkpath(fatPath()));
+        m_fat.emplace(fatPath(), &*m_user);
+        if (!m_fat->isMounted())
+            GTEST_SKIP() << m_fat->whyNotMounted().toStdString();
+    }
+    QString fatPath() const { return pathOf(QStringLiteral("fat")); }
+    QString formOnFat() const { return fatPath() + QStringLiteral("/order.txt"); }
+    // Writes as the user; the result as its number, or -1 when the writer did not end by itself.
+    int writeAsUser(const QString& path) const
+    {
+        const ChildOutcome write = m_user->run(
+            [&] { return static_cast<int>(WriteOrderFormIfAbsent(path, m_form).result); });
+        return write.ending == ChildOutcome::Ending::Exited ? write.exitCode : -1;
+    }
+
+    std::optional<OrdinaryUser> m_user;
+    std::optional<FuseFatFileSystem> m_fat;
+};
+
+} // namespace
+
+TEST_F(OrderFormOnFat, WritesTheWholeFormOnceAndLeavesNothingBeside)
+{
+    EXPECT_EQ(writeAsUser(formOnFat()), static_cast<int>(OrderFormFileResult::Written));
+    EXPECT_EQ(readAll(formOnFat()), QByteArray::fromStdString(m_form));
+    // fusefat leaves O_TRUNC undone: the user's copy is written anew.
+    ASSERT_TRUE(QFile::remove(formOnFat()));
+    ASSERT_TRUE(writeFile(formOnFat(), "filled in"));
+    EXPECT_EQ(writeAsUser(formOnFat()), static_cast<int>(OrderFormFileResult::AlreadyPresent));
+    EXPECT_EQ(readAll(formOnFat()), QByteArray("filled in"));
+    EXPECT_EQ(QDir(fatPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList { "order.txt" });
+}
+
+// Killed after its empty file took the name and before the form went over it: the next write
+// finds an empty file of the user's where nothing else could have left one, and fills it.
+TEST_F(OrderFormOnFat, AWriterKilledBetweenCreateAndWriteLeavesWhatTheNextOneFills)
+{
+    const ChildOutcome killed = m_user->run([&] {
+        killBeforeRenamingOverTheOrderForm = true;
+        WriteOrderFormIfAbsent(formOnFat(), m_form);
+        return 0;
+    });
+    ASSERT_EQ(killed.ending, ChildOutcome::Ending::Killed) << killed.describe();
+    ASSERT_TRUE(entryExists(formOnFat())) << "the writer was not killed where this test means";
+    EXPECT_EQ(QFileInfo(formOnFat()).size(), 0);
+
+    EXPECT_EQ(writeAsUser(formOnFat()), static_cast<int>(OrderFormFileResult::Written));
+    EXPECT_EQ(readAll(formOnFat()), QByteArray::fromStdString(m_form));
+}
+
+// Writers killed at any moment, in one fresh folder after another: each order.txt is absent,
+// empty (and then filled by the next write) or whole, never a part of the form.
+TEST_F(OrderFormOnFat, WritersKilledAnywhereLeaveNoPartialForm)
+{
+    const std::optional<QStringList> pressed = PressesKilledAtRandom(
+        fatPath(), *m_user, 12, 1995, std::chrono::microseconds(5000), std::chrono::microseconds(45000),
+        [&](const QString& folder) { WriteOrderFormIfAbsent(folder + QStringLiteral("/order.txt"), m_form); });
+    ASSERT_TRUE(pressed);
+    int whole = 0;
+    int emptied = 0;
+    for (const QString& folder : *pressed) {
+        const QString order = folder + QStringLiteral("/order.txt");
+        if (!entryExists(order))
+            continue;
+        if (QFileInfo(order).size() == 0) {
+            ++emptied;
+            EXPECT_EQ(writeAsUser(order), static_cast<int>(OrderFormFileResult::Written));
+        } else {
+            ++whole;
+        }
+        ASSERT_EQ(readAll(order), QByteArray::fromStdString(m_form)) << folder.toStdString();
+    }
+    EXPECT_GT(pressed->size(), 12) << "too few presses to tell";
+    EXPECT_GT(whole, 0) << "no write finished: the kills came too early to tell (" << emptied << " left empty)";
+}
 
 } // namespace glowerbox

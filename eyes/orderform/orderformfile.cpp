@@ -71,6 +71,13 @@ bool isUnsupported(int error)
     return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
 }
 
+// The system's generator, not global(): a process forked from another would draw the very
+// names its parent draws next.
+QByteArray newPartName(const QByteArray& path)
+{
+    return path + '.' + QByteArray::number(QRandomGenerator::system()->generate(), 36) + PartSuffix;
+}
+
 enum class Placing { Placed, Taken, Unsupported, Failed };
 
 // Gives the temporary file its final name only where that name is free.
@@ -89,6 +96,86 @@ Placing placeWithoutReplacing(const QByteArray& temporary, const QByteArray& pat
     if (errno == EEXIST)
         return Placing::Taken;
     return isUnsupported(errno) ? Placing::Unsupported : Placing::Failed;
+}
+
+// Creates a new, locked .part file beside `path`, holding `text`; its name goes to `temporary`.
+OrderFormFileResult createPart(const QByteArray& path, std::string_view text, QByteArray& temporary, int& held)
+{
+    OrderFormFileResult created = OrderFormFileResult::AlreadyPresent;
+    for (int attempt = 0; attempt < 100 && created == OrderFormFileResult::AlreadyPresent; ++attempt) {
+        temporary = newPartName(path);
+        created = createAndWrite(temporary, text, held);
+    }
+    return created;
+}
+
+// Whether the file system beside `path` places files without replacing, tried on an empty .part
+// file: renamed to another free name that way, or linked to one. Anything but a plain "cannot"
+// counts as "can", so that an empty order form is only ever taken over where no writer could
+// have placed the form without leaving one.
+bool canPlaceWithoutReplacing(const QByteArray& path)
+{
+    QByteArray probe;
+    int held = -1;
+    if (createPart(path, {}, probe, held) != OrderFormFileResult::Written)
+        return true;
+    QByteArray moved = newPartName(path);
+    int renamed = -1;
+    for (int attempt = 0; attempt < 100; ++attempt, moved = newPartName(path)) {
+        renamed = ::renameat2(AT_FDCWD, probe.constData(), AT_FDCWD, moved.constData(), RENAME_NOREPLACE);
+        if (renamed == 0 || errno != EEXIST)
+            break;
+    }
+    bool can = true;
+    if (renamed == 0) {
+        probe = moved;
+    } else if (isUnsupported(errno)) {
+        if (::link(probe.constData(), moved.constData()) == 0)
+            ::unlink(moved.constData());
+        else
+            can = !isUnsupported(errno);
+    }
+    ::unlink(probe.constData());
+    ::close(held);
+    return can;
+}
+
+// What a writer killed between taking the name and renaming the form over it leaves: an empty
+// regular file of this user with no other name.
+bool isEmptyFileOfThisUser(const struct stat& status)
+{
+    return S_ISREG(status.st_mode) && status.st_size == 0 && status.st_uid == ::geteuid() && status.st_nlink == 1;
+}
+
+// Renames the temporary file over `path` while that is still the empty file `taken`, so that
+// nothing but an empty file taken for the form is ever replaced.
+Placing replaceEmptyFile(const QByteArray& temporary, const QByteArray& path, const struct stat& taken)
+{
+    struct stat now { };
+    if (::fstatat(AT_FDCWD, path.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+        return Placing::Failed;
+    if (!isSameFile(now, taken) || !S_ISREG(now.st_mode) || now.st_size != 0)
+        return Placing::Taken;
+    return ::rename(temporary.constData(), path.constData()) == 0 ? Placing::Placed : Placing::Failed;
+}
+
+// For file systems that can place a file neither way: takes the name with an empty file,
+// created exclusively, then renames the form over it.
+Placing takeNameAndReplace(const QByteArray& temporary, const QByteArray& path)
+{
+    const int name = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (name < 0)
+        return errno == EEXIST ? Placing::Taken : Placing::Failed;
+    struct stat taken { };
+    const bool known = ::fstat(name, &taken) == 0;
+    // Closed before the rename: FUSE keeps a replaced file that is still open under a hidden name.
+    ::close(name);
+    const Placing placing = known ? replaceEmptyFile(temporary, path, taken) : Placing::Failed;
+    struct stat now { };
+    if (placing == Placing::Failed && known && ::fstatat(AT_FDCWD, path.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
+        && isSameFile(now, taken) && now.st_size == 0)
+        ::unlink(path.constData());
+    return placing;
 }
 
 QByteArray folderOf(const QByteArray& path)
@@ -145,46 +232,49 @@ void removeAbandonedParts(const QByteArray& path)
 
 } // namespace
 
-OrderFormFileResult WriteOrderFormIfAbsent(const QString& name, std::string_view text)
+OrderFormWrite WriteOrderFormIfAbsent(const QString& name, std::string_view text)
 {
     const QByteArray path = QFile::encodeName(name);
     removeAbandonedParts(path);
-    if (entryExists(path))
-        return OrderFormFileResult::AlreadyPresent;
+    struct stat existing { };
+    const bool exists = ::lstat(path.constData(), &existing) == 0;
+    if (exists && (!isEmptyFileOfThisUser(existing) || canPlaceWithoutReplacing(path)))
+        return { OrderFormFileResult::AlreadyPresent, std::nullopt };
 
     QByteArray temporary;
     int held = -1;
-    OrderFormFileResult written = OrderFormFileResult::AlreadyPresent;
-    for (int attempt = 0; attempt < 100 && written == OrderFormFileResult::AlreadyPresent; ++attempt) {
-        temporary = path + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + PartSuffix;
-        written = createAndWrite(temporary, text, held);
-    }
+    const OrderFormFileResult written = createPart(path, text, temporary, held);
     if (written == OrderFormFileResult::WriteFailed)
-        return written;
+        return { written, std::nullopt };
     if (written != OrderFormFileResult::Written) {
         // Someone may have made the entry meanwhile: theirs stays.
-        return entryExists(path) ? OrderFormFileResult::AlreadyPresent : OrderFormFileResult::CreateFailed;
+        return { exists || entryExists(path) ? OrderFormFileResult::AlreadyPresent : OrderFormFileResult::CreateFailed,
+                 std::nullopt };
     }
-    const Placing placing = placeWithoutReplacing(temporary, path);
+    struct stat form { };
+    const bool known = ::fstat(held, &form) == 0;
+
+    Placing placing = Placing::Failed;
+    if (exists) {
+        placing = replaceEmptyFile(temporary, path, existing);
+    } else {
+        placing = placeWithoutReplacing(temporary, path);
+        if (placing == Placing::Unsupported)
+            placing = takeNameAndReplace(temporary, path);
+    }
     if (placing != Placing::Placed)
         ::unlink(temporary.constData());
     ::close(held);
     switch (placing) {
     case Placing::Placed:
-        return OrderFormFileResult::Written;
+        return { OrderFormFileResult::Written, known ? std::optional(FileIdentity::of(form)) : std::nullopt };
     case Placing::Taken:
-        return OrderFormFileResult::AlreadyPresent;
-    case Placing::Unsupported: {
-        int direct = -1;
-        const OrderFormFileResult result = createAndWrite(path, text, direct);
-        if (direct >= 0)
-            ::close(direct);
-        return result;
-    }
+        return { OrderFormFileResult::AlreadyPresent, std::nullopt };
+    case Placing::Unsupported:
     case Placing::Failed:
         break;
     }
-    return OrderFormFileResult::WriteFailed;
+    return { OrderFormFileResult::WriteFailed, std::nullopt };
 }
 
 } // namespace glowerbox
