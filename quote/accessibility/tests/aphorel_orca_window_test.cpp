@@ -72,7 +72,8 @@ TEST_F(AphorelOrca, OpeningTheViewerSpeaksItsQuotation)
     const QString said = waitForWindowSpoken();
     ASSERT_FALSE(said.isEmpty()) << "Orca said nothing of the window: " << spoken();
     for (const Accessible& label : window.findAll(withRole(ATSPI_ROLE_LABEL)))
-        EXPECT_TRUE(said.contains(label.name().simplified())) << label.name().toStdString() << " in " << said.toStdString();
+        EXPECT_TRUE(said.contains(label.name().simplified()))
+            << label.name().toStdString() << " in " << said.toStdString();
     EXPECT_TRUE(said.contains(window.find(withRole(ATSPI_ROLE_CHECK_BOX)).name())) << said.toStdString();
 }
 
@@ -130,9 +131,9 @@ TEST_F(AphorelOrca, TabInAboutReachesALinkSpokenAsALink)
     for (int tab = 0; tab < 3 && !reached; ++tab) {
         m_orca.forgetSpoken();
         m_session.key(QStringLiteral("Tab"));
-        ASSERT_FALSE(m_orca.waitForSpeech([](const QString& said) { return said.trimmed() != QStringLiteral("tab"); },
-                                          Deadline)
-                         .isEmpty())
+        ASSERT_FALSE(
+            m_orca.waitForSpeech([](const QString& said) { return said.trimmed() != QStringLiteral("tab"); }, Deadline)
+                .isEmpty())
             << "Orca said nothing of what Tab reached: " << spoken();
         reached = !m_orca.waitForSpeech(spokenAsLink, 2s).isEmpty();
     }
