@@ -325,6 +325,8 @@ void frmQuote::toggleRandomMode()
         tryStep([this] { m_selection.setRandom(true); });
         tryStep([this] { setDateCaption(RandomCaption); });
     }
+    // The caption reads as a check box, checked in random mode: assistive technologies keep
+    // what they read until told it changed.
     QAccessible::State checked;
     checked.checked = true;
     QAccessibleStateChangeEvent change(m_theDate, checked);
