@@ -375,11 +375,22 @@ TEST_F(AphorelScreenReader, AboutShowsLinksAndOkThatWork)
     EXPECT_TRUE(m_session.waitForNoWindow(aboutTitle, 10s));
 }
 
-TEST_F(AphorelScreenReader, HelpOpensTheHelpWindow)
+// The help reads as a read-only document, a line at a time from its caret, which starts on the
+// heading of the topic opened; not as a label read whole.
+TEST_F(AphorelScreenReader, HelpOpensAsADocumentReadByTheLineAtItsCaret)
 {
     const Accessible window = startAphorel();
     ASSERT_TRUE(window.find(named(QStringLiteral("Help"))).doAction(press));
     EXPECT_FALSE(m_session.waitForWindow(QStringLiteral("Aphorel Help"), 20s).isEmpty());
+    Accessible page;
+    ASSERT_TRUE(m_reader.waitUntil(
+        [&] { return !(page = m_application.find(withRole(ATSPI_ROLE_DOCUMENT_FRAME))).isNull(); }, 20s))
+        << "no document in the help window";
+    EXPECT_TRUE(page.has(ATSPI_STATE_READ_ONLY));
+    EXPECT_FALSE(page.has(ATSPI_STATE_EDITABLE));
+    EXPECT_TRUE(page.has(ATSPI_STATE_FOCUSED));
+    EXPECT_EQ(page.lineAtCaret().trimmed().toStdString(), "Aphorel Help: Contents");
+    EXPECT_GT(page.characterCount(), 1000) << "the help text is not behind the document";
 }
 
 TEST_F(AphorelScreenReader, CloseEndsTheProgram)
