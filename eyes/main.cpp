@@ -40,6 +40,9 @@ int main(int argc, char* argv[])
         std::fputs("glowerbox: no X11 display to show the eyes on (DISPLAY is not set or does not answer)\n", stderr);
         return 1;
     }
+    // Should Qt load GTK's theme, GTK's accessibility bridge stays out: it would add a second,
+    // empty "glowerbox" to the accessibility bus, which a screen reader may take for this one.
+    qtPlatform.set("NO_AT_BRIDGE", "1");
     QApplication application(argc, argv);
     // Read while the application object was made (shared memory when it connected).
     qtPlatform.restore();

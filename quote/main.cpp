@@ -55,6 +55,9 @@ int main(int argc, char* argv[])
     // The choice is this process's alone: the programs the viewer starts get the environment it had.
     ScopedEnvironment qtPlatform;
     qtPlatform.set("QT_QPA_PLATFORM", display.platform);
+    // Should Qt load GTK's theme, GTK's accessibility bridge stays out: it would add a second,
+    // empty "aphorel" to the accessibility bus, which a screen reader may take for this one.
+    qtPlatform.set("NO_AT_BRIDGE", "1");
     QApplication application(argc, argv);
     qtPlatform.restore();
     QApplication::setApplicationName(QStringLiteral("aphorel"));

@@ -10,6 +10,8 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xcl
                openbox util-linux   # setpriv: the file tests run the viewer as an ordinary user
                fusefat dosfstools   # the file tests' FAT through FUSE
                libatspi2.0-dev at-spi2-core dbus-daemon dbus-bin   # the screen-reader tests
+               qt6-gtk-platformtheme   # GTK's theme, which GNOME desktops give Qt programs
+               orca speech-dispatcher   # Orca itself in the screen-reader tests, speaking to nothing
                clang-format         # the layout check
                qt6-wayland weston xwayland mutter)   # the viewer on headless Wayland compositors
 # ./test --desktops only: the other window managers the programs are tried under.

@@ -34,13 +34,14 @@ InteractiveMove::InteractiveMove(QWidget* window)
     connect(&m_placeWatch, &QTimer::timeout, this, [this] { noteWhetherMoved(); });
 }
 
-void InteractiveMove::start()
+void InteractiveMove::start(MoveInput input)
 {
     if (isActive())
         return;
+    m_input = input;
     m_pointerAtRequest = QCursor::pos();
-    if (!StartWindowManagerMove(*m_window)) {
-        m_loop->start(m_pointerAtRequest);
+    if (!StartWindowManagerMove(*m_window, input)) {
+        m_loop->start(m_pointerAtRequest, input);
         return;
     }
     m_movedMeanwhile = false;
@@ -73,11 +74,13 @@ void InteractiveMove::moveOurselvesUnlessTheManagerDoes()
     m_placeWatch.stop();
     noteWhetherMoved();
     m_window->removeEventFilter(this);
-    // A manager that took the move holds the pointer while it lasts; one that moved the window
-    // took it, even where the user has ended it already (Escape puts the window back).
-    if (m_movedMeanwhile || PointerHeldElsewhere(*m_window))
+    // A manager that took the move holds the pointer (or, moving by the keyboard, the keyboard)
+    // while it lasts; one that moved the window took it, even where the user has ended it
+    // already (Escape puts the window back).
+    if (m_movedMeanwhile || PointerHeldElsewhere(*m_window)
+        || (m_input == MoveInput::Keyboard && KeyboardHeldElsewhere(*m_window)))
         return;
-    m_loop->start(m_pointerAtRequest);
+    m_loop->start(m_pointerAtRequest, m_input);
 }
 
 } // namespace glowerbox

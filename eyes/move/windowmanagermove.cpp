@@ -19,6 +19,7 @@ namespace glowerbox {
 namespace {
 
 constexpr std::uint32_t MoveAction = 8; // _NET_WM_MOVERESIZE_MOVE
+constexpr std::uint32_t KeyboardMoveAction = 10; // _NET_WM_MOVERESIZE_MOVE_KEYBOARD
 constexpr std::uint32_t NormalApplication = 1; // the source indication of an ordinary program
 
 struct Atoms {
@@ -97,7 +98,7 @@ xcb_connection_t* x11Connection()
 
 } // namespace
 
-bool StartWindowManagerMove(QWidget& window)
+bool StartWindowManagerMove(QWidget& window, MoveInput input)
 {
     xcb_connection_t* connection = x11Connection();
     if (connection == nullptr || !window.isWindow())
@@ -122,13 +123,15 @@ bool StartWindowManagerMove(QWidget& window)
     message.type = atoms->moveResize;
     message.data.data32[0] = static_cast<std::uint32_t>(pointer->root_x);
     message.data.data32[1] = static_cast<std::uint32_t>(pointer->root_y);
-    message.data.data32[2] = MoveAction;
-    message.data.data32[3] = buttonFor(pointer->mask);
+    message.data.data32[2] = input == MoveInput::Keyboard ? KeyboardMoveAction : MoveAction;
+    message.data.data32[3] = input == MoveInput::Keyboard ? 0 : buttonFor(pointer->mask);
     message.data.data32[4] = NormalApplication;
 
-    // The manager grabs the pointer for the move, which fails while we hold a grab (a menu
-    // that has just closed may); on Qt's own connection the ungrab reaches the server first.
+    // The manager grabs the pointer (and the keyboard) for the move, which fails while we hold
+    // a grab (a menu that has just closed may); on Qt's own connection the ungrab reaches the
+    // server first.
     xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+    xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
     xcb_send_event(connection, 0, pointer->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
@@ -149,6 +152,23 @@ bool PointerHeldElsewhere(QWidget& window)
                                nullptr));
     if (grab && grab->status == XCB_GRAB_STATUS_SUCCESS) {
         xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+        xcb_flush(connection);
+        return false;
+    }
+    return grab && grab->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+}
+
+bool KeyboardHeldElsewhere(QWidget& window)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr)
+        return false;
+    const auto client = static_cast<xcb_window_t>(window.winId());
+    const X11Reply<xcb_grab_keyboard_reply_t> grab(xcb_grab_keyboard_reply(
+        connection,
+        xcb_grab_keyboard(connection, 0, client, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr));
+    if (grab && grab->status == XCB_GRAB_STATUS_SUCCESS) {
+        xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
         xcb_flush(connection);
         return false;
     }

@@ -12,11 +12,12 @@ WindowMoveLoop::WindowMoveLoop(QWidget* window)
 {
 }
 
-void WindowMoveLoop::start(QPoint pointerAtRequest)
+void WindowMoveLoop::start(QPoint pointerAtRequest, MoveInput input)
 {
     if (m_active)
         return;
     m_active = true;
+    m_input = input;
     m_startWindowPosition = m_window->pos();
     m_startPointer = pointerAtRequest;
     m_trackedBefore = m_window->hasMouseTracking();
@@ -26,12 +27,36 @@ void WindowMoveLoop::start(QPoint pointerAtRequest)
     m_window->grabMouse(Qt::SizeAllCursor);
     m_window->grabKeyboard();
     // The pointer may have gone on since the move was asked for.
-    follow();
+    if (m_input == MoveInput::Pointer)
+        follow();
 }
 
 void WindowMoveLoop::follow()
 {
     m_window->move(m_startWindowPosition + (QCursor::pos() - m_startPointer));
+}
+
+void WindowMoveLoop::step(const QKeyEvent& key)
+{
+    const int distance = key.modifiers() & Qt::ControlModifier ? 1 : KeyStep;
+    QPoint by;
+    switch (key.key()) {
+    case Qt::Key_Left:
+        by = { -distance, 0 };
+        break;
+    case Qt::Key_Right:
+        by = { distance, 0 };
+        break;
+    case Qt::Key_Up:
+        by = { 0, -distance };
+        break;
+    case Qt::Key_Down:
+        by = { 0, distance };
+        break;
+    default:
+        return;
+    }
+    m_window->move(m_window->pos() + by);
 }
 
 void WindowMoveLoop::finish()
@@ -49,11 +74,13 @@ bool WindowMoveLoop::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::MouseMove:
-        follow();
+        if (m_input == MoveInput::Pointer)
+            follow();
         return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        follow();
+        if (m_input == MoveInput::Pointer)
+            follow();
         finish();
         return true;
     case QEvent::MouseButtonRelease:
@@ -69,6 +96,8 @@ bool WindowMoveLoop::eventFilter(QObject* watched, QEvent* event)
             finish();
             break;
         default:
+            if (m_input == MoveInput::Keyboard)
+                step(*static_cast<QKeyEvent*>(event));
             break;
         }
         return true;

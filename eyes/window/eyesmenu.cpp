@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace glowerbox {
 
@@ -47,13 +48,16 @@ std::optional<EyesCommand> CommandOf(const QAction* chosen)
     return std::nullopt;
 }
 
-std::optional<EyesCommand> ChooseFromMenu(QMenu& menu, const QPoint& at)
+std::optional<EyesCommand> ChooseFromMenu(QMenu& menu, const QPoint& at, MenuOpening opening)
 {
     std::optional<EyesCommand> chosen;
     const QMetaObject::Connection trigger = QObject::connect(&menu, &QMenu::triggered, &menu, [&](QAction* action) {
         chosen = CommandOf(action);
         menu.close();
     });
+    // From the menu's own loop, once it shows: selecting before would be undone by showing.
+    if (opening == MenuOpening::Keyboard)
+        QTimer::singleShot(0, &menu, [&menu] { menu.setActiveAction(menu.actions().value(0)); });
     menu.exec(at);
     QObject::disconnect(trigger);
     return chosen;

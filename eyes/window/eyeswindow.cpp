@@ -90,14 +90,14 @@ void EyesWindow::TogglePlate()
         ApplyHeadShape();
 }
 
-void EyesWindow::runCommand(EyesCommand command)
+void EyesWindow::runCommand(EyesCommand command, MenuOpening opening)
 {
     switch (command) {
     case EyesCommand::About:
         emit aboutRequested();
         break;
     case EyesCommand::Move:
-        startMove();
+        startMove(opening == MenuOpening::Keyboard ? MoveInput::Keyboard : MoveInput::Pointer);
         break;
     case EyesCommand::Exit:
         close();
@@ -108,16 +108,16 @@ void EyesWindow::runCommand(EyesCommand command)
     }
 }
 
-void EyesWindow::startMove()
+void EyesWindow::startMove(MoveInput input)
 {
-    m_move->start();
+    m_move->start(input);
 }
 
-void EyesWindow::showMenu(const QPoint& at)
+void EyesWindow::showMenu(const QPoint& at, MenuOpening opening)
 {
     const std::unique_ptr<QMenu> menu = BuildEyesMenu(m_plateShown, this);
-    if (const std::optional<EyesCommand> command = ChooseFromMenu(*menu, at))
-        runCommand(*command);
+    if (const std::optional<EyesCommand> command = ChooseFromMenu(*menu, at, opening))
+        runCommand(*command, opening);
 }
 
 bool EyesWindow::eventFilter(QObject* watched, QEvent* event)
@@ -146,7 +146,7 @@ void EyesWindow::mousePressEvent(QMouseEvent* event)
 {
     m_ticks->catchUp();
     if (event->button() == Qt::RightButton) {
-        showMenu(QCursor::pos());
+        showMenu(QCursor::pos(), MenuOpening::Pointer);
         return;
     }
     QWidget::mousePressEvent(event);
@@ -162,7 +162,7 @@ void EyesWindow::keyPressEvent(QKeyEvent* event)
     // Opened from the keyboard, the menu comes up on the monster rather than wherever the
     // pointer happens to be. Qt also turns the Menu key into a context menu event, sent before
     // this press; left unhandled, it opens nothing.
-    showMenu(mapToGlobal(rect().center()));
+    showMenu(mapToGlobal(rect().center()), MenuOpening::Keyboard);
 }
 
 void EyesWindow::closeEvent(QCloseEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eyeimages.h"
+#include "eyesmenu.h"
 #include "gazetracker.h"
 #include "transparentoutside.h"
 
@@ -8,7 +9,7 @@
 
 namespace glowerbox {
 
-enum class EyesCommand;
+enum class MoveInput;
 class InteractiveMove;
 class WindowTicks;
 
@@ -37,8 +38,8 @@ public:
     void ApplyPlateShape();
     void TogglePlate();
 
-    void runCommand(EyesCommand command);
-    void startMove();
+    // A command of the menu; Move chosen from a menu opened from the keyboard moves by the keys.
+    void runCommand(EyesCommand command, MenuOpening opening = MenuOpening::Pointer);
     const EyeImages& images() const { return m_images; }
     const GazeTracker& tracker() const { return m_tracker; }
 
@@ -54,7 +55,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void showMenu(const QPoint& at);
+    void showMenu(const QPoint& at, MenuOpening opening);
+    void startMove(MoveInput input);
     void applyOutline(const QRegion& outline);
 
     GazeTracker m_tracker;

@@ -2,6 +2,7 @@
 
 #include "desktopopener.h"
 #include "failure.h"
+#include "linklabel.h"
 #include "messageboxes.h"
 #include "pixelartlabel.h"
 #include "placement.h"
@@ -104,6 +105,12 @@ void setTextColour(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
+bool isActivationKey(const QKeyEvent& key)
+{
+    const bool plain = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return plain && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Space);
+}
+
 // The label takes the size of its text, anchored as designed.
 void autosize(QLabel* label, const QRect& place, Anchor anchor)
 {
@@ -192,8 +199,8 @@ void frmAbout::buildControls()
 
     // Texts set only once the labels are known as the links: setting a text lets assistive
     // technologies ask what the label is, and the answer is kept for the label's life.
-    m_email = new QLabel(this);
-    m_url = new QLabel(this);
+    m_email = new LinkLabel(this);
+    m_url = new LinkLabel(this);
     m_email->setText(QString::fromUtf8(BuildSettings::ContactEmail));
     m_email->setObjectName(QStringLiteral("email"));
     m_url->setText(QString::fromUtf8(BuildSettings::WebAddress));
@@ -348,6 +355,14 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event)
 {
     // A click is a left press and release on the same control, as the form's Click event was.
     switch (event->type()) {
+    case QEvent::KeyPress:
+        // An address reached with Tab opens as links do: Enter or Space, rather than pressing
+        // the default button.
+        if ((watched == m_email || watched == m_url) && isActivationKey(*static_cast<QKeyEvent*>(event))) {
+            onClicked(watched);
+            return true;
+        }
+        break;
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             m_pressedControl = watched;

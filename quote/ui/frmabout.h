@@ -15,6 +15,7 @@ namespace aphorel {
 // The About window: product, version, copyright, maker and postal address, and the e-mail and
 // web links. A click on the icon and then on the hot spot over the banner arms a hidden
 // message that OK shows before the window closes. Escape does nothing: there is no cancel.
+// Tab goes from OK to the postal address and the two addresses, which Enter or Space opens.
 class frmAbout : public QDialog {
     Q_OBJECT
 

@@ -3,7 +3,6 @@
 #include "barbutton.h"
 #include "calendar.h"
 #include "convertquotations.h"
-#include "datecaptionaccessible.h"
 #include "errorreporter.h"
 #include "failure.h"
 #include "fittinglabel.h"
@@ -18,6 +17,7 @@
 #include "stepbystep.h"
 #include "stringresources.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -259,19 +259,19 @@ void frmQuote::LoadQuote(std::int16_t NumToLoad)
         }));
     }
     handled(tryStep([&] { m_selection.setCurrentQuote(number); }));
-    if (m_selection.isRandom())
-        return;
-    handled(tryStep([&] {
-        const QDate today = m_services.calendar.today();
-        setDateCaption(QStringLiteral("Quote for ") + m_services.calendar.monthName(today.month()) + QLatin1Char(' ')
-                       + QString::number(QuoteCalendar::dayNumber(number, today.year())));
-    }));
+    if (!m_selection.isRandom()) {
+        handled(tryStep([&] {
+            const QDate today = m_services.calendar.today();
+            setDateCaption(QStringLiteral("Quote for ") + m_services.calendar.monthName(today.month())
+                           + QLatin1Char(' ') + QString::number(QuoteCalendar::dayNumber(number, today.year())));
+        }));
+    }
+    emit quoteLoaded();
 }
 
 void frmQuote::setDateCaption(const QString& caption)
 {
     m_theDate->setText(caption);
-    DateCaptionAccessible::announceCaptionChanged(m_theDate);
 }
 
 void frmQuote::showErrorTexts()
@@ -325,7 +325,13 @@ void frmQuote::toggleRandomMode()
         tryStep([this] { m_selection.setRandom(true); });
         tryStep([this] { setDateCaption(RandomCaption); });
     }
-    DateCaptionAccessible::announceModeChanged(m_theDate);
+    // The caption reads as a check box, checked in random mode: assistive technologies keep
+    // what they read until told it changed.
+    QAccessible::State checked;
+    checked.checked = true;
+    QAccessibleStateChangeEvent change(m_theDate, checked);
+    QAccessible::updateAccessibility(&change);
+    emit randomModeToggled();
     // A failed write is passed over; the mode holds for this run anyway.
     tryStep([this] {
         m_randomModeWriter.write(settingsApplication(), SettingsSection, SettingsKey,

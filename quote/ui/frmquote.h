@@ -64,6 +64,11 @@ signals:
     // A mouse button, any of them, went up on bar button index after being pressed on it, or
     // an assistive technology pressed it (pressBarButton).
     void barButtonReleased(int index);
+    // LoadQuote has run: the quote labels and the date caption show what it loaded (or the
+    // error texts).
+    void quoteLoaded();
+    // Random mode went on or off, by a click on the date caption or an assistive technology.
+    void randomModeToggled();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

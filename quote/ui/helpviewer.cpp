@@ -1,5 +1,6 @@
 #include "helpviewer.h"
 
+#include "helptext.h"
 #include "messageboxes.h"
 #include "placement.h"
 
@@ -95,7 +96,7 @@ QStringList HelpViewer::defaultSearchFolders()
 
 HelpViewer::HelpViewer(QWidget* owner)
     : QWidget(owner, Qt::Window)
-    , m_browser(new QTextBrowser(this))
+    , m_browser(new HelpText(this))
     , m_contentsButton(new QPushButton(QStringLiteral("&Contents"), this))
     , m_backButton(new QPushButton(QStringLiteral("&Back"), this))
 {

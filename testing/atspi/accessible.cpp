@@ -184,6 +184,43 @@ bool Accessible::doAction(const QString& actionName) const
     return done;
 }
 
+QString Accessible::lineAtCaret() const
+{
+    AtspiText* text = m_object ? atspi_accessible_get_text_iface(m_object) : nullptr;
+    if (!text)
+        return {};
+    GError* error = nullptr;
+    const gint caret = atspi_text_get_caret_offset(text, &error);
+    QString line;
+    if (!error) {
+        // By boundary, as Orca asks; Qt's bridge answers no granularity.
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        AtspiTextRange* range = atspi_text_get_text_at_offset(text, caret, ATSPI_TEXT_BOUNDARY_LINE_START, &error);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+        if (range) {
+            line = QString::fromUtf8(range->content);
+            g_boxed_free(ATSPI_TYPE_TEXT_RANGE, range);
+        }
+    }
+    if (error)
+        g_error_free(error);
+    g_object_unref(text);
+    return line;
+}
+
+int Accessible::characterCount() const
+{
+    AtspiText* text = m_object ? atspi_accessible_get_text_iface(m_object) : nullptr;
+    if (!text)
+        return -1;
+    GError* error = nullptr;
+    const gint count = atspi_text_get_character_count(text, &error);
+    if (error)
+        g_error_free(error);
+    g_object_unref(text);
+    return error ? -1 : count;
+}
+
 QString Accessible::describe() const
 {
     if (!m_object)

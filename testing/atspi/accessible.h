@@ -42,6 +42,11 @@ public:
     // has no such action or the program refused it.
     bool doAction(const QString& actionName) const;
 
+    // Text, as a screen reader reads it by the caret: the line the caret is on, and the whole
+    // length. Empty and -1 for an object without text.
+    QString lineAtCaret() const;
+    int characterCount() const;
+
     // "push button 'Close'", for failure messages.
     QString describe() const;
 

@@ -6,21 +6,29 @@
 
 namespace {
 
-// Every popup menu announced as shown since the listener was made, oldest first.
-void collectShownMenus(AtspiEvent* event, void* data)
+struct Shown {
+    std::vector<Accessible> menus;
+    QStringList notifications;
+};
+
+// Every popup menu and notification announced as shown since the listener was made, oldest
+// first. A notification's text is read at once: the next one may be the same object renamed.
+void collectShown(AtspiEvent* event, void* data)
 {
-    auto* shown = static_cast<std::vector<Accessible>*>(data);
+    auto* shown = static_cast<Shown*>(data);
     if (event->detail1 != 1 || !event->source)
         return;
     const Accessible source = Accessible::adopt(static_cast<AtspiAccessible*>(g_object_ref(event->source)));
     if (source.role() == ATSPI_ROLE_POPUP_MENU || source.role() == ATSPI_ROLE_MENU)
-        shown->push_back(source);
+        shown->menus.push_back(source);
+    else if (source.role() == ATSPI_ROLE_NOTIFICATION)
+        shown->notifications << source.name();
 }
 
 } // namespace
 
 struct ScreenReader::Listener {
-    std::vector<Accessible> shownMenus;
+    Shown shown;
     AtspiEventListener* listener = nullptr;
 };
 
@@ -47,7 +55,7 @@ ScreenReader::ScreenReader()
         m_error = QStringLiteral("libatspi did not start");
         return;
     }
-    m_listener->listener = atspi_event_listener_new(collectShownMenus, &m_listener->shownMenus, nullptr);
+    m_listener->listener = atspi_event_listener_new(collectShown, &m_listener->shown, nullptr);
     GError* error = nullptr;
     if (!atspi_event_listener_register(m_listener->listener, "object:state-changed:showing", &error)) {
         m_error = QStringLiteral("could not listen to the accessibility bus");
@@ -92,7 +100,7 @@ Accessible ScreenReader::waitForApplication(const QString& name, std::chrono::mi
 void ScreenReader::forgetShownMenus()
 {
     dispatchEvents();
-    m_listener->shownMenus.clear();
+    m_listener->shown.menus.clear();
 }
 
 Accessible ScreenReader::waitForShownMenu(std::chrono::milliseconds timeout)
@@ -100,13 +108,24 @@ Accessible ScreenReader::waitForShownMenu(std::chrono::milliseconds timeout)
     Accessible menu;
     waitUntil(
         [&] {
-            if (m_listener->shownMenus.empty())
+            if (m_listener->shown.menus.empty())
                 return false;
-            menu = m_listener->shownMenus.front();
+            menu = m_listener->shown.menus.front();
             return true;
         },
         timeout);
     return menu;
+}
+
+void ScreenReader::forgetShownNotifications()
+{
+    dispatchEvents();
+    m_listener->shown.notifications.clear();
+}
+
+QStringList ScreenReader::shownNotifications() const
+{
+    return m_listener->shown.notifications;
 }
 
 void ScreenReader::dispatchEvents()

@@ -4,6 +4,7 @@
 
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <memory>
@@ -51,6 +52,11 @@ public:
     // shows in time.
     void forgetShownMenus();
     Accessible waitForShownMenu(std::chrono::milliseconds timeout);
+    // What each notification a program showed since forgetShownNotifications() said, oldest
+    // first: what a screen reader speaks although nothing took the focus. Read it inside
+    // waitUntil, which lets the announcements arrive.
+    void forgetShownNotifications();
+    QStringList shownNotifications() const;
 
 private:
     void dispatchEvents();

@@ -119,9 +119,9 @@ TEST(Accessibility, QuotationIsReadAsShown)
     }
 }
 
-// The date caption is a check box "Random quotes", checked in random mode, that reads the
-// caption as shown as its description and toggles the mode as a click does.
-TEST(Accessibility, DateCaptionIsARandomQuotesCheckBox)
+// The date caption is a check box named by the caption as shown, checked in random mode, that
+// tells what checking it means as its description and toggles the mode as a click does.
+TEST(Accessibility, DateCaptionIsACheckBoxNamedAsShown)
 {
     FakeServices fakes;
     fakes.calendar.setToday({ 2025, 3, 14 });
@@ -129,8 +129,8 @@ TEST(Accessibility, DateCaptionIsARandomQuotesCheckBox)
     window.Load();
     QAccessibleInterface* caption = QAccessible::queryAccessibleInterface(window.TheDate());
     EXPECT_EQ(caption->role(), QAccessible::CheckBox);
-    EXPECT_EQ(caption->text(QAccessible::Name), QStringLiteral("Random quotes"));
-    EXPECT_EQ(caption->text(QAccessible::Description), QStringLiteral("Quote for March 14"));
+    EXPECT_EQ(caption->text(QAccessible::Name), QStringLiteral("Quote for March 14"));
+    EXPECT_EQ(caption->text(QAccessible::Description), QStringLiteral("Random quotes"));
     EXPECT_TRUE(caption->state().checkable);
     EXPECT_FALSE(caption->state().checked);
     ASSERT_NE(caption->actionInterface(), nullptr);
@@ -138,7 +138,7 @@ TEST(Accessibility, DateCaptionIsARandomQuotesCheckBox)
     caption->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_TRUE(window.selection().isRandom());
     EXPECT_TRUE(caption->state().checked);
-    EXPECT_EQ(caption->text(QAccessible::Description), QStringLiteral("Random Quotes"));
+    EXPECT_EQ(caption->text(QAccessible::Name), QStringLiteral("Random Quotes"));
 }
 
 TEST(Accessibility, AboutWindowLinksNameTheirAddresses)

@@ -61,6 +61,29 @@ TEST_F(SheetWindow, OpensFromTheMenuWalksThePagesAndWritesTheOrderForm)
     EXPECT_EQ(program->state(), QProcess::Running);
 }
 
+// The programs the eyes start (the desktop's opener and what it opens) get the environment the
+// eyes were started with, not what kept GTK's accessibility bridge out of the eyes while Qt
+// loaded GTK's theme: a browser or editor started with NO_AT_BRIDGE would be silent to a screen
+// reader.
+TEST_F(SheetWindow, TheOpenerIsStartedWithoutTheBridgeKeptOut)
+{
+    qunsetenv("NO_AT_BRIDGE");
+    QFile opener(m_tools.filePath(QStringLiteral("bin/xdg-open")));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    opener.write(
+        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"${NO_AT_BRIDGE-unset}\" >> '%1'\n").arg(m_record).toUtf8());
+    opener.close();
+    m_environment.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("gtk3"));
+
+    ASSERT_NO_FATAL_FAILURE(openSheetFromTheMenu());
+    QImage page = sheetPicture(m_sheet);
+    page = nextPage(m_sheet, page);
+    nextPage(m_sheet, page);
+    m_session.key(QStringLiteral("alt+v"));
+    EXPECT_TRUE(waitUntil([&] { return !readAll(m_record).isEmpty(); }, 10s)) << "the opener did not run";
+    EXPECT_EQ(readAll(m_record).trimmed(), QByteArray("unset"));
+}
+
 // Under a file-size limit (ulimit -f) the form's write once ended the eyes by SIGXFSZ, leaving
 // its .part file. The write fails as on a full disk: the error box, nothing left, and the eyes
 // live on.

@@ -84,7 +84,7 @@ protected:
     void openSheetFromTheMenu()
     {
         m_session.movePointer(200, 150);
-        QProcessEnvironment environment;
+        QProcessEnvironment environment = m_environment;
         environment.insert(QStringLiteral("PATH"),
                            m_tools.filePath(QStringLiteral("bin")) + QLatin1Char(':') + qEnvironmentVariable("PATH"));
         const QStringList command = m_launcher + QStringList { QStringLiteral(GLOWERBOX_PATH) };
@@ -108,6 +108,8 @@ protected:
     XSession m_session;
     // What the program is started through, such as prlimit; nothing to start it directly.
     QStringList m_launcher;
+    // What the program is started with beside the session's own environment.
+    QProcessEnvironment m_environment;
     QTemporaryDir m_workingDirectory;
     QTemporaryDir m_tools;
     QString m_record;

@@ -2,6 +2,7 @@
 #include "eyeswindow.h"
 #include "outlineregion.h"
 #include "syntheticeyeimages.h"
+#include "windowmoveloop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace glowerbox {
 namespace {
@@ -144,6 +147,36 @@ TEST(EyesMenu, AnItemTriggeredWhileOpenIsChosenAndClosesTheMenu)
 
     EXPECT_EQ(ChooseFromMenu(*menu, QPoint(100, 100)), EyesCommand::Personalize);
     EXPECT_FALSE(menu->isVisible());
+}
+
+// Opened from the keyboard, the menu has its first item selected as it shows, so that a screen
+// reader says it at once; opened with the mouse, nothing is selected until the pointer moves.
+TEST(EyesMenu, OpenedFromTheKeyboardSelectsItsFirstItem)
+{
+    for (const MenuOpening opening : { MenuOpening::Keyboard, MenuOpening::Pointer }) {
+        SCOPED_TRACE(opening == MenuOpening::Keyboard ? "keyboard" : "pointer");
+        const auto menu = BuildEyesMenu(false, nullptr);
+        QAction* selected = nullptr;
+        bool seen = false;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, menu.get(), [&] {
+            if (!menu->isVisible())
+                return;
+            // Past the turn of the loop in which the menu showed.
+            if (!seen) {
+                seen = true;
+                return;
+            }
+            look.stop();
+            selected = menu->activeAction();
+            menu->close();
+        });
+        look.start(20);
+        QTimer::singleShot(10000, menu.get(), [&] { menu->close(); });
+        ChooseFromMenu(*menu, QPoint(100, 100), opening);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(selected, opening == MenuOpening::Keyboard ? menu->actions().value(0) : nullptr);
+    }
 }
 
 struct KeyPress {
@@ -327,6 +360,63 @@ INSTANTIATE_TEST_SUITE_P(Endings, EyesWindowMove,
                          testing::Values(MoveEnding { "enter_keeps_the_place", Qt::Key_Return, true },
                                          MoveEnding { "escape_puts_it_back", Qt::Key_Escape, false }),
                          [](const testing::TestParamInfo<MoveEnding>& row) { return std::string(row.param.name); });
+
+struct KeyboardMoveCase {
+    const char* name;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    Qt::Key ending;
+    QPoint movedBy; // where the window ends, from where it started
+};
+
+void PrintTo(const KeyboardMoveCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class EyesWindowKeyboardMove : public EyesWindowTest, public testing::WithParamInterface<KeyboardMoveCase> { };
+
+// Move chosen from a menu opened from the keyboard: where no window manager moves it, the arrow
+// keys move the window a step at a time (Ctrl, a pixel), the pointer does not, and Return keeps
+// the place while Escape puts it back.
+TEST_P(EyesWindowKeyboardMove, ArrowsMoveItUntilReturnOrEscape)
+{
+    const KeyboardMoveCase& row = GetParam();
+    const QPoint start = window->pos();
+    window->runCommand(EyesCommand::Move, MenuOpening::Keyboard);
+    movePointerTo(QCursor::pos() + QPoint(40, 30));
+    EXPECT_EQ(window->pos(), start) << "the pointer moved the window";
+
+    for (const auto& [key, modifiers] : row.keys)
+        QTest::keyClick(window.get(), key, modifiers);
+    QTest::keyClick(window.get(), row.ending);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->pos(), start + row.movedBy);
+
+    // The move is over: the keys no longer move the window.
+    const QPoint after = window->pos();
+    QTest::keyClick(window.get(), Qt::Key_Left);
+    EXPECT_EQ(window->pos(), after);
+}
+
+constexpr int Step = WindowMoveLoop::KeyStep;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EyesWindowKeyboardMove,
+    testing::Values(KeyboardMoveCase { "arrows_then_return",
+                                       { { Qt::Key_Right, Qt::NoModifier },
+                                         { Qt::Key_Right, Qt::NoModifier },
+                                         { Qt::Key_Down, Qt::NoModifier } },
+                                       Qt::Key_Return,
+                                       QPoint(2 * Step, Step) },
+                    KeyboardMoveCase { "control_steps_a_pixel",
+                                       { { Qt::Key_Left, Qt::ControlModifier }, { Qt::Key_Up, Qt::ControlModifier } },
+                                       Qt::Key_Enter,
+                                       QPoint(-1, -1) },
+                    KeyboardMoveCase { "escape_puts_it_back",
+                                       { { Qt::Key_Up, Qt::NoModifier }, { Qt::Key_Left, Qt::NoModifier } },
+                                       Qt::Key_Escape,
+                                       QPoint(0, 0) }),
+    [](const testing::TestParamInfo<KeyboardMoveCase>& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace glowerbox

@@ -4,6 +4,8 @@
 #include "screenreader.h"
 #include "xsession.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -99,6 +101,33 @@ TEST_P(GlowerboxMenuKey, OpensTheMenuOnTheMonster)
 INSTANTIATE_TEST_SUITE_P(Keys, GlowerboxMenuKey,
                          testing::Values(MenuKey { "MenuKey", "Menu" }, MenuKey { "ShiftF10", "shift+F10" }),
                          [](const testing::TestParamInfo<MenuKey>& row) { return std::string(row.param.name); });
+
+// Where Qt takes GTK's platform theme (GNOME desktops), GTK's own bridge stays out of the
+// eyes: the bus lists one "glowerbox", the one with the window.
+TEST(GlowerboxWithGtkTheme, IsOneApplicationOnTheBus)
+{
+    XSession session;
+    ScreenReader reader;
+    ASSERT_TRUE(session.isRunning());
+    ASSERT_TRUE(reader.error().isEmpty()) << reader.error().toStdString();
+    // As users have it; the test's own session needs it no more.
+    qunsetenv("NO_AT_BRIDGE");
+    QProcessEnvironment environment = ScreenReader::programEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("gtk3"));
+    const RunningEyes eyes = startEyes(session, { 300, 200 }, environment);
+    ASSERT_FALSE(eyes.window.isEmpty());
+    ASSERT_FALSE(reader.waitForApplication(QStringLiteral("glowerbox"), 30s).isNull());
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(eyes.process->processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libgtk-3.so"))
+        << "GTK's theme did not load: nothing to keep out";
+    const auto applications = [] {
+        int count = 0;
+        for (const Accessible& application : Accessible::adopt(atspi_get_desktop(0)).children())
+            count += application.name() == QStringLiteral("glowerbox") ? 1 : 0;
+        return count;
+    };
+    EXPECT_FALSE(reader.waitUntil([&] { return applications() > 1; }, 2s)) << applications() << " on the bus";
+}
 
 TEST_F(GlowerboxScreenReader, PersonalizePressedShowsThePlateAndReadsAsChecked)
 {

@@ -540,6 +540,67 @@ INSTANTIATE_TEST_SUITE_P(Endings, GlowerboxMoveEnding,
                                          MoveEnding { "left_click", nullptr, false }),
                          [](const testing::TestParamInfo<MoveEnding>& row) { return std::string(row.param.name); });
 
+struct KeyboardMoveEnding {
+    const char* name;
+    const char* key;
+    bool putsBack;
+};
+
+void PrintTo(const KeyboardMoveEnding& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class GlowerboxKeyboardMove : public GlowerboxDesktop, public testing::WithParamInterface<KeyboardMoveEnding> { };
+
+// "&Move" chosen from the menu opened with Shift+F10: the arrow keys move the monster (the
+// window manager's keyboard move where it takes one, the program's own otherwise), Return keeps
+// the place and Escape puts it back, and nothing stays grabbed.
+TEST_P(GlowerboxKeyboardMove, ArrowsMoveTheMonsterUntilReturnOrEscape)
+{
+    const RunningEyes eyes = startEyes(session, { 300, 200 });
+    ASSERT_FALSE(eyes.window.isEmpty());
+    const QPoint corner = eyes.geometry.topLeft();
+    session.activate(eyes.window);
+    ASSERT_TRUE(waitUntil([&] { return session.activeWindow() == eyes.window; }, 10s));
+    session.key(QStringLiteral("shift+F10"));
+    ASSERT_FALSE(waitForMenu(session, eyes).isEmpty());
+    // The first item is selected: Down reaches Move.
+    session.key(QStringLiteral("Down"));
+    session.key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitForMenuClosed(session, eyes));
+
+    QPoint seen;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            session.key(QStringLiteral("Right"));
+            session.key(QStringLiteral("Down"));
+            seen = session.geometry(eyes.window).topLeft();
+            return seen.x() >= corner.x() + 20 && seen.y() >= corner.y() + 20;
+        },
+        20s))
+        << "the arrows left the monster at " << describe(seen) << ", from " << describe(corner);
+    const QPoint moved = session.geometry(eyes.window).topLeft();
+
+    session.key(QString::fromLatin1(GetParam().key));
+    const QPoint place = GetParam().putsBack ? corner : moved;
+    EXPECT_TRUE(waitUntil([&] { return session.geometry(eyes.window).topLeft() == place; }, 10s))
+        << "at " << describe(session.geometry(eyes.window).topLeft()) << ", expected " << describe(place);
+    EXPECT_TRUE(waitUntil([&] { return !somethingIsGrabbed(session.display()); }, 5s))
+        << "the pointer or the keyboard is still grabbed";
+    // The move is over: the arrows move nothing.
+    session.key(QStringLiteral("Left"));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(session.geometry(eyes.window).topLeft(), place);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, GlowerboxKeyboardMove,
+                         testing::Values(KeyboardMoveEnding { "return", "Return", false },
+                                         KeyboardMoveEnding { "escape", "Escape", true }),
+                         [](const testing::TestParamInfo<KeyboardMoveEnding>& row) {
+                             return std::string(row.param.name);
+                         });
+
 TEST_F(GlowerboxDesktop, ExitEndsTheProgramWithCodeZero)
 {
     const RunningEyes eyes = startEyes(session, { 300, 200 });

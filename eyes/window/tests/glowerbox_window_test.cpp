@@ -191,6 +191,50 @@ TEST_F(GlowerboxWindow, MovesItselfWhereTheWindowManagerIgnoresTheMove)
     EXPECT_FALSE(somethingIsGrabbed(session.display()));
 }
 
+// "&Move" chosen from the menu opened with Shift+F10: the window manager is asked for a
+// keyboard move; one that does nothing with it leaves the move to the program, whose arrow
+// keys move the window a step at a time until Return.
+TEST_F(GlowerboxWindow, MovesItselfByTheArrowsWhereTheWindowManagerIgnoresAKeyboardMove)
+{
+    DeafWindowManager manager(session.display());
+    ASSERT_TRUE(manager.isConnected());
+    const RunningEyes eyes = startEyes(session, { 300, 200 });
+    ASSERT_FALSE(eyes.window.isEmpty());
+    const QPoint corner = eyes.geometry.topLeft();
+
+    session.activate(eyes.window);
+    ASSERT_TRUE(waitUntil([&] { return session.activeWindow() == eyes.window; }, 10s));
+    session.key(QStringLiteral("shift+F10"));
+    ASSERT_FALSE(waitForMenu(session, eyes).isEmpty());
+    session.key(QStringLiteral("Down"));
+    session.key(QStringLiteral("Return"));
+
+    const std::optional<DeafWindowManager::MoveRequest> request = manager.waitForMoveRequest(10s);
+    ASSERT_TRUE(request.has_value()) << "the window manager was not asked";
+    EXPECT_EQ(request->action, 10u) << "not _NET_WM_MOVERESIZE_MOVE_KEYBOARD";
+    EXPECT_EQ(request->button, 0u);
+
+    // Once the program has given up waiting for the manager, each arrow is a step of 10 pixels.
+    QPoint seen;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            session.key(QStringLiteral("Right"));
+            return (seen = session.geometry(eyes.window).topLeft()) != corner;
+        },
+        10s))
+        << "the arrows do not move the window";
+    const QPoint steppedFrom = seen;
+    session.key(QStringLiteral("Right"));
+    session.key(QStringLiteral("Down"));
+    EXPECT_TRUE(waitUntil([&] { return session.geometry(eyes.window).topLeft() == steppedFrom + QPoint(10, 10); }, 10s))
+        << "at " << session.geometry(eyes.window).x() << "," << session.geometry(eyes.window).y();
+    session.key(QStringLiteral("Return"));
+    EXPECT_TRUE(waitUntil([&] { return !somethingIsGrabbed(session.display()); }, 5s));
+    session.key(QStringLiteral("Left"));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(session.geometry(eyes.window).topLeft(), steppedFrom + QPoint(10, 10)) << "Return did not end the move";
+}
+
 TEST(GlowerboxWithoutDisplay, EndsWithAMessageAndAFailureCode)
 {
     QProcess process;

@@ -355,6 +355,45 @@ TEST_F(frmAboutTest, LinksHandTheirAddressesToTheDesktop)
     }
 }
 
+// The addresses are in the Tab order after the postal address, and open from the keyboard as
+// links do; the key opens the address rather than pressing OK, which would close the window.
+TEST_F(frmAboutTest, TabReachesEachAddressAndItsKeysOpenIt)
+{
+    struct KeyCase {
+        const char* name;
+        int tabs; // from OK
+        Qt::Key key;
+        QUrl url;
+    };
+    const QUrl mail(QStringLiteral("mailto:") + QString::fromUtf8(BuildSettings::ContactEmail));
+    const QUrl web(QString::fromUtf8(BuildSettings::WebAddress));
+    const KeyCase cases[] = {
+        { "e-mail, Return", 2, Qt::Key_Return, mail },
+        { "e-mail, keypad Enter", 2, Qt::Key_Enter, mail },
+        { "web, Space", 3, Qt::Key_Space, web },
+    };
+    for (const KeyCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        FakeServices fakes;
+        frmAbout about(fakes.services(), &m_mainWindow);
+        about.Load();
+        about.show();
+        about.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+        ASSERT_EQ(about.focusWidget(), about.cmdButton(0));
+        QList<QWidget*> reached;
+        for (int tab = 0; tab < row.tabs; ++tab) {
+            QTest::keyClick(about.focusWidget(), Qt::Key_Tab);
+            reached << about.focusWidget();
+        }
+        QTest::keyClick(about.focusWidget(), row.key, row.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        const QList<QWidget*> addresses = { about.Text2(), about.email(), about.url() };
+        EXPECT_EQ(reached, addresses.mid(0, row.tabs));
+        EXPECT_EQ(fakes.desktopOpener.opened(), QList<QUrl> { row.url });
+        EXPECT_TRUE(about.isVisible()) << "the key pressed OK";
+    }
+}
+
 TEST_F(frmAboutTest, OnlyALeftClickCountsAsAClick)
 {
     const auto about = loaded();

@@ -9,7 +9,7 @@ class QLabel;
 namespace aphorel {
 
 // An address label of the About window as assistive technologies meet it: a link named by its
-// address whose Press action opens it, as a click on it does.
+// address whose Press action opens it, as a click on it (or Enter, once Tab reached it) does.
 class LinkAccessible : public QAccessibleWidget {
 public:
     LinkAccessible(QLabel* link, std::function<void()> open);

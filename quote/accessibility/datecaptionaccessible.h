@@ -6,9 +6,10 @@ namespace aphorel {
 
 class frmQuote;
 
-// The date caption as assistive technologies meet it: a check box "Random quotes", checked
-// while random mode is on, whose Toggle action switches the mode as a click on the caption
-// does. The caption as shown ("Quote for March 14", "Random Quotes") is its description.
+// The date caption as assistive technologies meet it: a check box named by the caption as
+// shown ("Quote for March 14", "Random Quotes"), checked while random mode is on, whose Toggle
+// action switches the mode as a click on the caption does. What checking it means, "Random
+// quotes", is its description.
 class DateCaptionAccessible : public QAccessibleWidget {
 public:
     DateCaptionAccessible(QWidget* caption, frmQuote* window);
@@ -19,11 +20,6 @@ public:
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
     QStringList keyBindingsForAction(const QString& actionName) const override;
-
-    // Assistive technologies keep what they read until told it changed: the caption (this
-    // interface's description) or the mode (its checked state).
-    static void announceCaptionChanged(QWidget* caption);
-    static void announceModeChanged(QWidget* caption);
 
 private:
     frmQuote* m_window;

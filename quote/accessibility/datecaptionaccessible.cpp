@@ -16,9 +16,9 @@ QString DateCaptionAccessible::text(QAccessible::Text t) const
 {
     switch (t) {
     case QAccessible::Name:
-        return QStringLiteral("Random quotes");
-    case QAccessible::Description:
         return m_window->TheDate()->text();
+    case QAccessible::Description:
+        return QStringLiteral("Random quotes");
     default:
         return QAccessibleWidget::text(t);
     }
@@ -46,20 +46,6 @@ void DateCaptionAccessible::doAction(const QString& actionName)
 QStringList DateCaptionAccessible::keyBindingsForAction(const QString& /*actionName*/) const
 {
     return {};
-}
-
-void DateCaptionAccessible::announceCaptionChanged(QWidget* caption)
-{
-    QAccessibleEvent change(caption, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&change);
-}
-
-void DateCaptionAccessible::announceModeChanged(QWidget* caption)
-{
-    QAccessible::State changed;
-    changed.checked = true;
-    QAccessibleStateChangeEvent change(caption, changed);
-    QAccessible::updateAccessibility(&change);
 }
 
 } // namespace aphorel

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 // The viewer as a screen reader meets it: started with a screen reader running on the session,
@@ -44,6 +45,13 @@ int dayIn(const QString& caption)
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
+// Whether the process has GTK 3 loaded, as Qt's GTK platform theme loads it.
+bool loadedGtk(qint64 processId)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(processId));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libgtk-3.so");
+}
+
 class AphorelScreenReader : public testing::Test {
 protected:
     void SetUp() override
@@ -64,10 +72,7 @@ protected:
         return m_application.find(named(mainTitle));
     }
 
-    Accessible dateCaption(const Accessible& window) const
-    {
-        return window.find(withRoleAndName(ATSPI_ROLE_CHECK_BOX, QStringLiteral("Random quotes")));
-    }
+    Accessible dateCaption(const Accessible& window) const { return window.find(withRole(ATSPI_ROLE_CHECK_BOX)); }
 
     QString randomSetting() const
     {
@@ -146,10 +151,10 @@ TEST_F(AphorelScreenReader, NavigationButtonsStepThroughTheMonth)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.button);
         const QString quotationBefore = quotation.name();
-        const int dayBefore = dayIn(caption.description());
+        const int dayBefore = dayIn(caption.name());
         ASSERT_TRUE(window.find(named(QString::fromUtf8(step.button))).doAction(press));
-        EXPECT_TRUE(m_reader.waitUntil([&] { return dayIn(caption.description()) == step.day; }, 10s))
-            << caption.description().toStdString();
+        EXPECT_TRUE(m_reader.waitUntil([&] { return dayIn(caption.name()) == step.day; }, 10s))
+            << caption.name().toStdString();
         if (step.day != dayBefore) {
             EXPECT_TRUE(m_reader.waitUntil([&] { return quotation.name() != quotationBefore; }, 10s))
                 << "the quotation read out stayed " << quotationBefore.toStdString();
@@ -172,26 +177,154 @@ TEST_F(AphorelScreenReader, CopyPutsTheQuotationReadOutOnTheClipboard)
         << m_session.clipboardText().toStdString();
 }
 
+// The window reads as a dialog whose description is what it shows, which Orca reads as the
+// window comes to the front.
+TEST_F(AphorelScreenReader, WindowIsADialogDescribedByItsQuotation)
+{
+    const Accessible window = startAphorel();
+    ASSERT_FALSE(window.isNull()) << "no main window in the accessibility tree";
+    EXPECT_EQ(window.role(), ATSPI_ROLE_DIALOG) << window.describe().toStdString();
+    const QString description = window.description();
+    QStringList parts;
+    for (const Accessible& label : window.findAll(withRole(ATSPI_ROLE_LABEL)))
+        parts << label.name();
+    parts << dateCaption(window).name();
+    ASSERT_EQ(parts.size(), 4);
+    qsizetype from = 0;
+    for (const QString& part : parts) {
+        SCOPED_TRACE(part.toStdString());
+        ASSERT_FALSE(part.isEmpty());
+        const qsizetype found = description.indexOf(part.simplified(), from);
+        EXPECT_GE(found, from) << "not in reading order in: " << description.toStdString();
+        from = std::max(from, found);
+    }
+}
+
+// What a command changes is said once, while the window is active: the new quotation with its
+// caption after a navigation command, the caption alone (which names the mode) after a toggle.
+TEST_F(AphorelScreenReader, CommandsAreSaidOnceWhileTheWindowIsActive)
+{
+    const Accessible window = startAphorel();
+    ASSERT_FALSE(window.isNull());
+    m_session.activate(m_session.waitForWindow(mainTitle));
+    ASSERT_TRUE(m_reader.waitUntil([&] { return window.has(ATSPI_STATE_ACTIVE); }, 10s)) << "the window is not active";
+    const Accessible caption = dateCaption(window);
+
+    struct Step {
+        const char* name;
+        const char* button; // null: the caption's Toggle
+        bool saysCaptionAlone;
+    };
+    const Step steps[] = {
+        { "next", "Next Quote", false },   { "today", "Today's Quote", false }, { "random on", nullptr, true },
+        { "first", "First Quote", false }, { "random off", nullptr, true },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        m_reader.forgetShownNotifications();
+        if (step.button)
+            ASSERT_TRUE(window.find(named(QString::fromUtf8(step.button))).doAction(press));
+        else
+            ASSERT_TRUE(caption.doAction(QStringLiteral("Toggle")));
+        ASSERT_TRUE(m_reader.waitUntil([&] { return !m_reader.shownNotifications().isEmpty(); }, 10s))
+            << "nothing was said";
+        const QString expected = step.saysCaptionAlone ? caption.name() : window.description();
+        EXPECT_EQ(m_reader.shownNotifications().constFirst(), expected);
+        // A toggle that leaves random mode also loads the quotation again: still one.
+        EXPECT_FALSE(m_reader.waitUntil([&] { return m_reader.shownNotifications().size() > 1; }, 1s))
+            << m_reader.shownNotifications().join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+// Nobody asked to hear a window in the background: a command pressed while another window is
+// active changes the quotation silently.
+TEST_F(AphorelScreenReader, CommandsAreNotSaidWhileAnotherWindowIsActive)
+{
+    const Accessible window = startAphorel();
+    ASSERT_FALSE(window.isNull());
+    // Shown before the other window, so that it cannot take the focus back by coming up later.
+    ASSERT_FALSE(m_session.waitForWindow(mainTitle).isEmpty());
+    m_session.start(QStringLiteral("xlogo"));
+    const QString other = m_session.waitForWindow(QStringLiteral("xlogo"));
+    ASSERT_FALSE(other.isEmpty());
+    m_session.activate(other);
+    ASSERT_TRUE(waitUntil([&] { return m_session.activeWindow() == other; }, 10s));
+    ASSERT_TRUE(m_reader.waitUntil([&] { return !window.has(ATSPI_STATE_ACTIVE); }, 10s))
+        << "the viewer still takes itself for the active window";
+    const Accessible quotation = window.findAll(withRole(ATSPI_ROLE_LABEL)).at(1);
+    const QString before = quotation.name();
+
+    m_reader.forgetShownNotifications();
+    ASSERT_TRUE(window.find(named(QStringLiteral("Next Quote"))).doAction(press));
+    ASSERT_TRUE(m_reader.waitUntil([&] { return quotation.name() != before; }, 10s)) << "Next changed nothing";
+    EXPECT_FALSE(m_reader.waitUntil([&] { return !m_reader.shownNotifications().isEmpty(); }, 1s))
+        << m_reader.shownNotifications().join(QStringLiteral(" | ")).toStdString();
+}
+
+// Where Qt takes GTK's platform theme (GNOME desktops), GTK's own bridge stays out of the
+// program: the bus lists one "aphorel", the one with the windows. And the programs the viewer
+// starts do not inherit what kept it out: a browser started with NO_AT_BRIDGE would be silent.
+TEST_F(AphorelScreenReader, WithGtksThemeIsOneApplicationAndStartsProgramsAsItWasStarted)
+{
+    // As users have it; the test's own session needs it no more.
+    qunsetenv("NO_AT_BRIDGE");
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid());
+    const QString seen = tools.filePath(QStringLiteral("seen.txt"));
+    QFile opener(tools.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"${NO_AT_BRIDGE-unset}\" >> '%1'\n").arg(seen).toUtf8());
+    opener.close();
+    ASSERT_TRUE(opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), tools.path() + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("gtk3"));
+
+    const Accessible window = startAphorel(environment);
+    ASSERT_FALSE(window.isNull());
+    ASSERT_TRUE(loadedGtk(m_program->processId())) << "GTK's theme did not load: nothing to keep out";
+    const auto applications = [] {
+        int count = 0;
+        for (const Accessible& application : Accessible::adopt(atspi_get_desktop(0)).children())
+            count += application.name() == QStringLiteral("aphorel") ? 1 : 0;
+        return count;
+    };
+    EXPECT_FALSE(m_reader.waitUntil([&] { return applications() > 1; }, 2s)) << applications() << " on the bus";
+
+    ASSERT_TRUE(window.find(named(QStringLiteral("About"))).doAction(press));
+    Accessible about;
+    ASSERT_TRUE(m_reader.waitUntil(
+        [&] { return !(about = m_application.find(withRoleAndName(ATSPI_ROLE_DIALOG, aboutTitle))).isNull(); }, 20s));
+    ASSERT_TRUE(about.find(named(QString::fromUtf8(BuildSettings::ContactEmail))).doAction(press));
+    const auto seenByOpener = [&] {
+        QFile record(seen);
+        return record.open(QIODevice::ReadOnly) ? QString::fromUtf8(record.readAll()).trimmed() : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return !seenByOpener().isEmpty(); }, 10s)) << "the opener did not run";
+    EXPECT_EQ(seenByOpener(), QStringLiteral("unset"));
+}
+
+// The date caption is a check box named by what it shows, checked in random mode.
 TEST_F(AphorelScreenReader, DateCaptionIsACheckBoxThatTogglesRandomMode)
 {
     const Accessible window = startAphorel();
     const Accessible caption = dateCaption(window);
-    ASSERT_FALSE(caption.isNull()) << "no check box \"Random quotes\"";
+    ASSERT_FALSE(caption.isNull()) << "no check box";
     EXPECT_FALSE(caption.has(ATSPI_STATE_CHECKED));
-    EXPECT_EQ(dayIn(caption.description()), QDate::currentDate().day()) << caption.description().toStdString();
+    EXPECT_EQ(dayIn(caption.name()), QDate::currentDate().day()) << caption.name().toStdString();
+    EXPECT_EQ(caption.description(), QStringLiteral("Random quotes"));
     ASSERT_EQ(caption.actionNames(), QStringList { QStringLiteral("Toggle") });
 
     ASSERT_TRUE(caption.doAction(QStringLiteral("Toggle")));
     EXPECT_TRUE(m_reader.waitUntil(
-        [&] { return caption.has(ATSPI_STATE_CHECKED) && caption.description() == QStringLiteral("Random Quotes"); },
-        10s))
-        << caption.description().toStdString();
+        [&] { return caption.has(ATSPI_STATE_CHECKED) && caption.name() == QStringLiteral("Random Quotes"); }, 10s))
+        << caption.name().toStdString();
     EXPECT_TRUE(waitUntil([&] { return randomSetting() == QStringLiteral("-1"); }, 10s));
 
     ASSERT_TRUE(caption.doAction(QStringLiteral("Toggle")));
     EXPECT_TRUE(
-        m_reader.waitUntil([&] { return !caption.has(ATSPI_STATE_CHECKED) && dayIn(caption.description()) != 0; }, 10s))
-        << caption.description().toStdString();
+        m_reader.waitUntil([&] { return !caption.has(ATSPI_STATE_CHECKED) && dayIn(caption.name()) != 0; }, 10s))
+        << caption.name().toStdString();
     EXPECT_TRUE(waitUntil([&] { return randomSetting() == QStringLiteral("0"); }, 10s));
 }
 
@@ -242,11 +375,22 @@ TEST_F(AphorelScreenReader, AboutShowsLinksAndOkThatWork)
     EXPECT_TRUE(m_session.waitForNoWindow(aboutTitle, 10s));
 }
 
-TEST_F(AphorelScreenReader, HelpOpensTheHelpWindow)
+// The help reads as a read-only document, a line at a time from its caret, which starts on the
+// heading of the topic opened; not as a label read whole.
+TEST_F(AphorelScreenReader, HelpOpensAsADocumentReadByTheLineAtItsCaret)
 {
     const Accessible window = startAphorel();
     ASSERT_TRUE(window.find(named(QStringLiteral("Help"))).doAction(press));
     EXPECT_FALSE(m_session.waitForWindow(QStringLiteral("Aphorel Help"), 20s).isEmpty());
+    Accessible page;
+    ASSERT_TRUE(m_reader.waitUntil(
+        [&] { return !(page = m_application.find(withRole(ATSPI_ROLE_DOCUMENT_FRAME))).isNull(); }, 20s))
+        << "no document in the help window";
+    EXPECT_TRUE(page.has(ATSPI_STATE_READ_ONLY));
+    EXPECT_FALSE(page.has(ATSPI_STATE_EDITABLE));
+    EXPECT_TRUE(page.has(ATSPI_STATE_FOCUSED));
+    EXPECT_EQ(page.lineAtCaret().trimmed().toStdString(), "Aphorel Help: Contents");
+    EXPECT_GT(page.characterCount(), 1000) << "the help text is not behind the document";
 }
 
 TEST_F(AphorelScreenReader, CloseEndsTheProgram)
