@@ -32,6 +32,8 @@ QPoint centredPosition(QSize screenTwips, QSize windowTwips)
 
 namespace {
 
+// The coordinate of Qt's that Qt puts nearest to a coordinate of the server's pixels on a
+// monitor whose corner is at `corner`.
 int nearestQtCoordinate(double serverPixel, int corner, qreal scale)
 {
     const double offset = serverPixel - corner;
@@ -57,12 +59,6 @@ int centredTwips(double screenTwips, double windowTwips)
 
 } // namespace
 
-QPoint nearestQtPosition(QPointF serverPixel, QPoint monitorCorner, qreal scale)
-{
-    return { nearestQtCoordinate(serverPixel.x(), monitorCorner.x(), scale),
-             nearestQtCoordinate(serverPixel.y(), monitorCorner.y(), scale) };
-}
-
 QPoint centredClientPosition(const QRect& monitor, QSize clientSize, const QMargins& frame, qreal scale)
 {
     // The server's pixels under the client area, as Qt maps them, and under the monitor, to
@@ -75,7 +71,8 @@ QPoint centredClientPosition(const QRect& monitor, QSize clientSize, const QMarg
         centredTwips(monitorPixels.height() * twipsPerPixel, outerPixels.height() * twipsPerPixel));
     const QPointF clientPixel = QPointF(monitor.topLeft()) + placeTwips / twipsPerPixel
         + QPointF(frame.left(), frame.top());
-    return nearestQtPosition(clientPixel, monitor.topLeft(), scale);
+    return { nearestQtCoordinate(clientPixel.x(), monitor.x(), scale),
+             nearestQtCoordinate(clientPixel.y(), monitor.y(), scale) };
 }
 
 std::optional<QPoint> keepOnMonitors(const QRect& clientArea, const QMargins& frame, const QList<QRect>& monitors)

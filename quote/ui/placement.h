@@ -3,7 +3,6 @@
 #include <QList>
 #include <QMargins>
 #include <QPoint>
-#include <QPointF>
 #include <QRect>
 #include <QSize>
 
@@ -27,15 +26,9 @@ QPoint centredPosition(QSize screenTwips, QSize windowTwips);
 
 // On a scaled display (QT_SCALE_FACTOR, an Xft.dpi of 144 or 192) Qt's coordinates are the X
 // server's pixels shrunk by the monitor's scale about the monitor's top-left corner; Qt takes
-// them back to whole pixels of the server rounding halves away from zero. Window managers
-// announce frames in the server's pixels.
-
-// The place in Qt's coordinates that Qt puts nearest to a point given in the X server's pixels,
-// on a monitor with the given top-left corner and scale. At 1.5 Qt's pixels fall on the
-// server's 0, 2, 3, 5, 6, ...: a third of the server's pixels cannot be reached, and then the
-// nearer side (the lower one on a tie) is taken. E.g. at 1.5 on a monitor at (0, 0) the
-// server's (479, 391) -> (319, 260), which Qt puts at (479, 390).
-QPoint nearestQtPosition(QPointF serverPixel, QPoint monitorCorner, qreal scale);
+// them back to whole pixels of the server rounding halves away from zero, so at 1.5 Qt's
+// pixels fall on the server's 0, 2, 3, 5, 6, ... and a third of the server's pixels cannot be
+// reached. Window managers announce frames in the server's pixels.
 
 // Where a window's client area goes, in Qt's coordinates, so that the window with its frame is
 // centred on the monitor by the twips arithmetic above, done in the X server's pixels. The
@@ -47,7 +40,8 @@ QPoint nearestQtPosition(QPointF serverPixel, QPoint monitorCorner, qreal scale)
 // client area to (1024 + 319, 262). At scale 2 on a 2048 x 1536 monitor at (0, 0) (1024 x 768
 // for Qt) the frame is 772 x 547 of the server's pixels (5790 x 4102.5 twips) and goes to
 // (4785, 3709) twips = (638, 494.5) pixels, so the client area to the server's (639, 514.5),
-// which Qt's (319, 257) come nearest: the server's (638, 514).
+// which Qt's (319, 257) come nearest: the server's (638, 514). Where two of Qt's pixels come as
+// near, the lower one is taken.
 QPoint centredClientPosition(const QRect& monitor, QSize clientSize, const QMargins& frame, qreal scale = 1);
 
 // Where a window's client area goes when the monitors have changed under it (one unplugged or

@@ -19,7 +19,7 @@ namespace {
 constexpr std::chrono::milliseconds SettleTime(300);
 
 // The X server's pixels under a rectangle of Qt's coordinates on a monitor, where window
-// managers count the frame: Qt scales about the monitor's corner (see nearestQtPosition).
+// managers count the frame: Qt scales about the monitor's corner.
 QRect inServerPixels(const QRect& rect, const QScreen& monitor)
 {
     const QPoint corner = monitor.geometry().topLeft();
@@ -84,12 +84,17 @@ void StaysOnMonitors::bringBack()
             if (!monitor)
                 return;
             const QRect clientArea = inServerPixels(window->geometry(), *monitor);
-            const std::optional<QPoint> place = keepOnMonitors(clientArea, knownFrame(*window), monitors);
+            const QMargins frame = knownFrame(*window);
+            const std::optional<QPoint> place = keepOnMonitors(clientArea, frame, monitors);
             if (!place)
                 return;
+            // Centred on the monitor chosen as CenterForm centres, straight into Qt's coordinates:
+            // rounded to the server's whole pixels first, a scaled window could land a pixel
+            // and a half off.
             const QScreen& target = monitorShowing(QRect(*place, clientArea.size()), *monitor);
-            window->setGeometry(QRect(nearestQtPosition(*place, target.geometry().topLeft(), target.devicePixelRatio()),
-                                      window->size()));
+            window->setGeometry(
+                QRect(centredClientPosition(target.geometry(), window->size(), frame, target.devicePixelRatio()),
+                      window->size()));
         });
     }
 }
