@@ -12,7 +12,9 @@ rm -rf "$work"
 unset CMAKE_CXX_COMPILER_LAUNCHER SOURCE_DATE_EPOCH
 export CCACHE_DISABLE=1
 
-# build <folder> <umask> <time zone> <locale>: the package, built in the folder.
+# build <folder> <umask> <time zone> <locale>: the package, built in the folder. cpack gives
+# the package's own three members the permissions the umask leaves, so it runs with Debian's
+# 022, as the documented command does.
 build() {
     local folder=$1
     (
@@ -20,7 +22,7 @@ build() {
         export TZ=$3 LC_ALL=$4
         cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
         cmake --build "$folder"
-        cd "$folder" && cpack -G DEB >/dev/null
+        cd "$folder" && umask 022 && cpack -G DEB >/dev/null
     )
 }
 build "$work/first" 0022 UTC C.UTF-8
