@@ -20,7 +20,8 @@ TEST(ReleaseTime, IsTheOnlyTimeInTheCompiledInFiles)
         while (entries.hasNext()) {
             const QString path = entries.next();
             ++files;
-            EXPECT_EQ(QFileInfo(path).lastModified().toSecsSinceEpoch(), release.toSecsSinceEpoch()) << path.toStdString();
+            EXPECT_EQ(QFileInfo(path).lastModified().toSecsSinceEpoch(), release.toSecsSinceEpoch())
+                << path.toStdString();
         }
     }
     EXPECT_GT(files, 10) << "the resources were not linked in";
