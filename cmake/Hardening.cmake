@@ -4,7 +4,7 @@
 # -DHARDENING=OFF builds without them.
 include(CheckCXXCompilerFlag)
 option(HARDENING "Build with the hardening flags of Debian's packages" ON)
-# A generator expression: 1 where the C library's calls are fortified, for the package's tests.
+# A generator expression: 1 where the C library's calls are fortified.
 set(FORTIFIED_BUILD 0)
 if(HARDENING)
     add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)

@@ -19,7 +19,9 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION "x11")
+# Neither program is free software as Debian counts it: the quote viewer reserves all rights,
+# and the desktop eyes are freeware, to be shared but not changed. The package's area says so.
+set(CPACK_DEBIAN_PACKAGE_SECTION "non-free/x11")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${APHOREL_WEB})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not linked, so dpkg-shlibdeps cannot see them: the desktop's opener for the mail and web links
@@ -57,5 +59,12 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packag
 configure_file(packaging/lintian-overrides.in ${CMAKE_BINARY_DIR}/packaging/lintian-overrides @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/lintian-overrides
     DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${CPACK_PACKAGE_NAME})
+
+# cpack stamps the package's members and its archives' headers with SOURCE_DATE_EPOCH where it
+# is set: the release's time, unless whoever runs cpack sets one of their own.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/packaging/release-time.cmake)
+file(WRITE ${CPACK_PROJECT_CONFIG_FILE} "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
+                                        "    set(ENV{SOURCE_DATE_EPOCH} ${RELEASE_EPOCH})\n"
+                                        "endif()\n")
 
 include(CPack)

@@ -18,5 +18,7 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xcl
 DESKTOP_PACKAGES=(xfwm4 metacity dbus-x11)   # dbus-x11: xfwm4 reads its settings over a session bus it starts
 # bench/run only: the fortune xmessage shows, and the profilers the figures were checked with.
 BENCH_PACKAGES=(fortune-mod fortunes-min heaptrack linux-perf valgrind)
+# ./test --reproducible only: what builds and checks the package, and what shows two packages' differences.
+PACKAGE_PACKAGES=(dpkg-dev lintian diffoscope-minimal)
 # ./test --lint only: the static analyser.
 LINT_PACKAGES=(clang-tidy)

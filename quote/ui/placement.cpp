@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QRegion>
 #include <QScreen>
+#include <QSizeF>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,12 +30,49 @@ QPoint centredPosition(QSize screenTwips, QSize windowTwips)
     return { (screenTwips.width() - windowTwips.width()) / 2, (screenTwips.height() - windowTwips.height()) / 2 };
 }
 
-QPoint centredClientPosition(const QRect& monitor, QSize clientSize, const QMargins& frame)
+namespace {
+
+// The coordinate of Qt's that Qt puts nearest to a coordinate of the server's pixels on a
+// monitor whose corner is at `corner`.
+int nearestQtCoordinate(double serverPixel, int corner, qreal scale)
 {
-    const QSize outerSize = clientSize.grownBy(frame);
-    const QPoint place = centredPosition(monitor.size() * TwipsPerPixel, outerSize * TwipsPerPixel);
-    return monitor.topLeft() + QPoint(twipsToPixels(place.x()), twipsToPixels(place.y()))
-        + QPoint(frame.left(), frame.top());
+    const double offset = serverPixel - corner;
+    auto missedBy = [&](int candidate) {
+        return std::abs(static_cast<double>(std::lround(candidate * scale)) - offset);
+    };
+    // Qt's pixel at or just below the offset, or one of its neighbours.
+    const auto below = static_cast<int>(std::floor(offset / scale));
+    int nearest = below - 1;
+    for (int candidate = below; candidate <= below + 2; ++candidate) {
+        if (missedBy(candidate) < missedBy(nearest))
+            nearest = candidate;
+    }
+    return corner + nearest;
+}
+
+// nearest(screen - window) div 2, in twips: the difference, a whole number of the server's
+// pixels, is a fraction of a twip at some scales (7.5 twips to the pixel at 2).
+int centredTwips(double screenTwips, double windowTwips)
+{
+    return static_cast<int>(std::nearbyint(screenTwips - windowTwips)) / 2;
+}
+
+} // namespace
+
+QPoint centredClientPosition(const QRect& monitor, QSize clientSize, const QMargins& frame, qreal scale)
+{
+    // The server's pixels under the client area, as Qt maps them, and under the monitor, to
+    // within the half pixel that Qt rounds its size by.
+    const QSizeF monitorPixels = QSizeF(monitor.size()) * scale;
+    const QSize outerPixels = (clientSize * scale).grownBy(frame);
+    const double twipsPerPixel = TwipsPerPixel / scale;
+    const QPointF placeTwips(
+        centredTwips(monitorPixels.width() * twipsPerPixel, outerPixels.width() * twipsPerPixel),
+        centredTwips(monitorPixels.height() * twipsPerPixel, outerPixels.height() * twipsPerPixel));
+    const QPointF clientPixel = QPointF(monitor.topLeft()) + placeTwips / twipsPerPixel
+        + QPointF(frame.left(), frame.top());
+    return { nearestQtCoordinate(clientPixel.x(), monitor.x(), scale),
+             nearestQtCoordinate(clientPixel.y(), monitor.y(), scale) };
 }
 
 std::optional<QPoint> keepOnMonitors(const QRect& clientArea, const QMargins& frame, const QList<QRect>& monitors)
@@ -96,8 +134,9 @@ QMargins knownFrame(const QWidget& window)
         return *announced;
     const QRect frame = window.frameGeometry();
     const QRect client = window.geometry();
-    return { client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-             frame.bottom() - client.bottom() };
+    const QMargins inQtPixels(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                              frame.bottom() - client.bottom());
+    return inQtPixels * window.devicePixelRatio();
 }
 
 namespace {
@@ -172,8 +211,9 @@ void CenterForm(QWidget& form)
         if (!frame)
             RecentringOnceFramed::watch(form);
         // The client area's own place: where the frame goes is the window manager's business.
-        form.setGeometry(
-            QRect(centredClientPosition(monitor->geometry(), form.size(), frame.value_or(QMargins())), form.size()));
+        form.setGeometry(QRect(centredClientPosition(monitor->geometry(), form.size(), frame.value_or(QMargins()),
+                                                     monitor->devicePixelRatio()),
+                               form.size()));
     });
 }
 

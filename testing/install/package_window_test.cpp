@@ -1,5 +1,8 @@
 #include "commandline.h"
 #include "installedprograms.h"
+#include "quotebuildsettings.h"
+#include "releasetime.h"
+#include "scrambledtext.h"
 #include "xsession.h"
 
 #include <QDir>
@@ -21,7 +24,6 @@ const QString glowerboxTitle = QStringLiteral("Glowerkin '95");
 const QString helpTitle = QStringLiteral("Aphorel Help");
 const QSize aphorelClientSize(385, 263);
 const QPoint helpButtonCentre(194 + 44, 204 + 10); // in the main window
-const bool packageIsFortified = FORTIFIED_BUILD;
 
 // The Debian package, built once with CPack and unpacked into a scratch root, as dpkg would
 // put it in place (without running anything of the system's).
@@ -104,18 +106,73 @@ TEST_F(PackageTest, DescribesBothProgramsOnLinesOfTheirOwn)
 
 // Debian's own checker at its strictest: any tag fails, of every level down to pedantic. The
 // few findings that are right as they stand are overridden in the package, each with its
-// reason. Only an optimised build without sanitizers fortifies the C library's calls, so a
-// package made from any other build is let off that one.
+// reason, and the same overrides serve the package of every build, as an override that no
+// longer applies is a finding of its own.
 TEST_F(PackageTest, LintianFindsNothingToSay)
 {
-    QStringList arguments = { QStringLiteral("--pedantic"), QStringLiteral("--display-info"),
-                              QStringLiteral("--fail-on"), QStringLiteral("error,warning,info,pedantic") };
-    if (!packageIsFortified)
-        arguments << QStringLiteral("--suppress-tags") << QStringLiteral("hardening-no-fortify-functions");
-    const CommandResult lintian = runCommand(QStringLiteral(LINTIAN), arguments << s_package);
+    const QStringList arguments = { QStringLiteral("--pedantic"), QStringLiteral("--display-info"),
+                                    QStringLiteral("--fail-on"), QStringLiteral("error,warning,info,pedantic"),
+                                    s_package };
+    const CommandResult lintian = runCommand(QStringLiteral(LINTIAN), arguments);
     EXPECT_EQ(lintian.exitCode, 0) << lintian.output.toStdString();
     for (const QString& line : lintian.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("^[EWIP]: ")))) << line.toStdString();
+}
+
+// Two builds of one release make the same package: every member, and the package's own
+// archives, carry the release's time rather than the time cpack ran.
+TEST_F(PackageTest, CarriesTheReleasesTimeOnly)
+{
+    const QDateTime release = releaseTime();
+    ASSERT_TRUE(release.isValid()) << "no date in the changelog's newest entry";
+    const QString stamp = release.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // The archive of the package itself, then its control and data archives.
+    const CommandResult members = runCommand(
+        QStringLiteral("sh"),
+        { QStringLiteral("-c"),
+          QStringLiteral("export LC_ALL=C TZ=UTC0; ar tv \"$0\" && "
+                         "dpkg-deb --ctrl-tarfile \"$0\" | tar -tv --full-time --utc && "
+                         "dpkg-deb --fsys-tarfile \"$0\" | tar -tv --full-time --utc"),
+          s_package });
+    ASSERT_EQ(members.exitCode, 0) << members.output.toStdString();
+    const QString arStamp = release.toUTC().toString(QStringLiteral("MMM d HH:mm yyyy"));
+    int lines = 0;
+    for (const QString& line : members.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        ++lines;
+        EXPECT_TRUE(line.contains(stamp) || line.simplified().contains(arStamp)) << line.toStdString();
+    }
+    EXPECT_GT(lines, 20) << members.output.toStdString();
+}
+
+// The package states the terms each program shows its users, word for word: the quote viewer's
+// About window reserves all rights, the eyes' information sheet calls them freeware to share.
+// Neither grants a change, so the package's area is non-free.
+TEST_F(PackageTest, StatesTheTermsTheProgramsShow)
+{
+    QFile file(unpacked(packageDocuments[0]));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString copyright = QString::fromUtf8(file.readAll());
+    // Paragraphs are separated by blank lines.
+    const QStringList paragraphs = copyright.split(QStringLiteral("\n\n"));
+    auto paragraphWith = [&](const QString& firstLine) {
+        for (const QString& paragraph : paragraphs) {
+            if (paragraph.startsWith(firstLine))
+                return paragraph;
+        }
+        return QString();
+    };
+    EXPECT_TRUE(
+        paragraphWith(QStringLiteral("Files: *\n")).contains(QStringLiteral("License: LicenseRef-proprietary")));
+    EXPECT_TRUE(
+        paragraphWith(QStringLiteral("Files: eyes/*\n")).contains(QStringLiteral("License: LicenseRef-freeware")));
+    const QString viewerTerms = paragraphWith(QStringLiteral("License: LicenseRef-proprietary\n"));
+    for (const char* line : { aphorel::BuildSettings::CopyrightLine1, aphorel::BuildSettings::CopyrightLine2 })
+        EXPECT_TRUE(viewerTerms.contains(QStringLiteral("\n ") + QString::fromUtf8(line))) << viewerTerms.toStdString();
+    const QString eyesTerms = paragraphWith(QStringLiteral("License: LicenseRef-freeware\n"));
+    const std::string shown = glowerbox::Unscramble(glowerbox::AboutNoticeText.data());
+    EXPECT_TRUE(eyesTerms.contains(QStringLiteral("\n ") + QString::fromStdString(shown))) << eyesTerms.toStdString();
+    EXPECT_TRUE(field(QStringLiteral("Section")).startsWith(QStringLiteral("non-free/")))
+        << field(QStringLiteral("Section")).toStdString();
 }
 
 // The class part of a window's WM_CLASS, which X11 desktops match against an entry's

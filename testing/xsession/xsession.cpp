@@ -36,16 +36,19 @@ QStringList windowIdsIn(const QString& xpropOutput)
 } // namespace
 
 XSession::XSession()
-    : XSession([] {
-        Options options;
-        const QString layoutName = qEnvironmentVariable("XSESSION_MONITORS");
-        for (const MonitorLayout& layout : monitorLayouts()) {
-            if (layout.name == layoutName)
-                options = optionsFor(layout);
-        }
-        return options;
-    }())
+    : XSession(optionsFromEnvironment())
 {
+}
+
+XSession::Options XSession::optionsFromEnvironment()
+{
+    Options options;
+    const QString layoutName = qEnvironmentVariable("XSESSION_MONITORS");
+    for (const MonitorLayout& layout : monitorLayouts()) {
+        if (layout.name == layoutName)
+            options = optionsFor(layout);
+    }
+    return options;
 }
 
 XSession::XSession(Options options)

@@ -56,6 +56,9 @@ public:
     XSession& operator=(const XSession&) = delete;
 
     static WindowManager windowManagerFromEnvironment();
+    // What a session made with the default options gets: the window manager and the monitor
+    // layout the environment names.
+    static Options optionsFromEnvironment();
     // Side by side, stacked, and of mixed sizes (leaving a corner of the screen no monitor shows).
     static std::vector<MonitorLayout> monitorLayouts();
     static Options optionsFor(const MonitorLayout& layout);

@@ -2,7 +2,9 @@
 #include "sessionbus.h"
 #include "xsession.h"
 
+#include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -27,9 +29,14 @@ namespace {
 
 const QString mainTitle = QStringLiteral("Kestrova Aphorel  ");
 const QString aboutTitle = QStringLiteral("About Aphorel");
+const QString helpTitle = QStringLiteral("Aphorel Help");
 const QSize mainClientSize(385, 263);
 const QSize aboutClientSize(355, 328);
+const QSize helpClientSize(520, 440);
+// In Qt's pixels of the main window and the About window.
 const QPoint aboutButton(283 + 44, 204 + 10);
+const QPoint helpButton(194 + 44, 204 + 10);
+const QPoint okButton(140 + 37, 300 + 11);
 
 std::string describe(const QRect& rect)
 {
@@ -54,15 +61,31 @@ bool isCentredOn(const QRect& frame, const QRect& monitor)
         && std::abs(2 * frame.y() + frame.height() - (2 * monitor.y() + monitor.height())) <= 2;
 }
 
+// A client area of the expected size: a scaled size may be rounded either way (at 1.5 metacity
+// makes 394.5 pixels 396 where Qt asks for 395).
+bool hasSize(const QRect& clientArea, QSize expected)
+{
+    return std::abs(clientArea.width() - expected.width()) <= 1
+        && std::abs(clientArea.height() - expected.height()) <= 1;
+}
+
 class AphorelDesktopTest : public testing::Test {
 protected:
+    AphorelDesktopTest() = default;
+    explicit AphorelDesktopTest(const XSession::Options& options)
+        : m_session(options)
+    {
+    }
+
     // Starts the viewer with the pointer on the monitor, near its corner away from the screen's
     // origin; the main window's id, or empty.
-    QString startWithPointerOn(const QRect& monitor)
+    QString startWithPointerOn(const QRect& monitor, const QProcessEnvironment& environment = {})
     {
         const QPoint pointer = monitor.bottomRight() - QPoint(20, 20);
         m_session.movePointer(pointer.x(), pointer.y());
-        m_program = m_session.start(QStringLiteral(APHOREL_PATH), {}, {}, m_startEnvironment);
+        QProcessEnvironment combined = m_startEnvironment;
+        combined.insert(environment);
+        m_program = m_session.start(QStringLiteral(APHOREL_PATH), {}, {}, combined);
         return m_session.waitForWindow(mainTitle, 30s);
     }
     // Waits until the window with its frame is centred on the monitor; answers where it is.
@@ -72,7 +95,7 @@ protected:
         waitUntil(
             [&] {
                 frame = m_session.frameGeometry(window);
-                return m_session.geometry(window).size() == clientSize && isCentredOn(frame, monitor);
+                return hasSize(m_session.geometry(window), clientSize) && isCentredOn(frame, monitor);
             },
             10s);
         return frame;
@@ -83,11 +106,16 @@ protected:
         m_program->waitForFinished(10000);
         ASSERT_TRUE(m_session.waitForNoWindow(mainTitle, 10s));
     }
-    QString openAbout(const QString& mainWindow)
+    // Clicks a point given in Qt's pixels of a window shown at the scale.
+    void clickIn(const QString& window, QPoint point, qreal scale = 1)
     {
-        const QPoint button = m_session.geometry(mainWindow).topLeft() + aboutButton;
-        m_session.movePointerLikeMouse(button.x(), button.y());
+        const QPoint place = m_session.geometry(window).topLeft() + point * scale;
+        m_session.movePointerLikeMouse(place.x(), place.y());
         m_session.click(1);
+    }
+    QString openAbout(const QString& mainWindow, qreal scale = 1)
+    {
+        clickIn(mainWindow, aboutButton, scale);
         return m_session.waitForWindow(aboutTitle, 30s);
     }
     // Starts another program's window, gives it the focus and waits until it lies above the
@@ -137,43 +165,104 @@ protected:
 
 } // namespace
 
-TEST_F(AphorelDesktopTest, OpensCentredOnThePointersMonitorWithoutAJump)
+namespace {
+
+// How the display is scaled: Qt's factor for the program, or the X resources' Xft.dpi, which
+// desktops set for larger text and Qt follows.
+struct Scaling {
+    const char* name;
+    qreal factor;
+    const char* qtScaleFactor = nullptr;
+    int xftDpi = 0;
+};
+
+void PrintTo(const Scaling& scaling, std::ostream* out)
 {
-    ASSERT_TRUE(m_session.isRunning());
-    for (const QRect& monitor : m_session.monitors()) {
-        SCOPED_TRACE("monitor " + describe(monitor));
-        TopLevelMoves moves(m_session);
-        const QString window = startWithPointerOn(monitor);
-        ASSERT_FALSE(window.isEmpty()) << "no window titled \"Kestrova Aphorel  \"";
-        const QRect frame = waitUntilCentred(window, mainClientSize, monitor);
+    *out << scaling.name;
+}
+
+// The session's screen and monitors enlarged by the factor, so that Qt sees the same monitors
+// at every scale.
+XSession::Options scaled(XSession::Options options, qreal factor)
+{
+    options.width = qRound(options.width * factor);
+    options.height = qRound(options.height * factor);
+    for (QRect& monitor : options.monitors)
+        monitor = QRect(monitor.topLeft() * factor, monitor.size() * factor);
+    return options;
+}
+
+class ScaledWindows : public AphorelDesktopTest, public testing::WithParamInterface<Scaling> {
+protected:
+    ScaledWindows()
+        : AphorelDesktopTest(scaled(XSession::optionsFromEnvironment(), GetParam().factor))
+    {
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_session.isRunning());
+        if (GetParam().xftDpi != 0) {
+            QTemporaryFile resources;
+            ASSERT_TRUE(resources.open());
+            resources.write(QByteArray("Xft.dpi: ") + QByteArray::number(GetParam().xftDpi) + '\n');
+            resources.close();
+            ASSERT_EQ(
+                m_session.tool(QStringLiteral("xrdb"), { QStringLiteral("-merge"), resources.fileName() }).exitCode, 0);
+        }
+        if (GetParam().qtScaleFactor != nullptr)
+            m_environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(GetParam().qtScaleFactor));
+    }
+    // The window shows centred on the monitor, frame included, where it first appears.
+    void expectOpensCentred(TopLevelMoves& moves, const QString& window, QSize clientSize, const QRect& monitor)
+    {
+        const QSize scaledSize = clientSize * GetParam().factor;
+        const QRect frame = waitUntilCentred(window, scaledSize, monitor);
         EXPECT_TRUE(isCentredOn(frame, monitor)) << "the frame lies at " << describe(frame);
-        EXPECT_EQ(m_session.geometry(window).size(), mainClientSize);
-        // It showed where it stays: placed with its frame before it was mapped.
+        const QRect clientArea = m_session.geometry(window);
+        EXPECT_TRUE(hasSize(clientArea, scaledSize)) << "the client area is " << describe(clientArea);
         const std::vector<QPoint> places = moves.placesSinceMapped(window);
         EXPECT_EQ(places.size(), 1U) << "shown at, then moved to:" << describe(places);
-        endProgram();
     }
-}
 
-TEST_F(AphorelDesktopTest, TheAboutWindowOpensCentredOnTheMainWindowsMonitor)
+    QProcessEnvironment m_environment;
+};
+
+} // namespace
+
+// The main window on the pointer's monitor, then the About window and the help on the main
+// window's, each centred with its frame where it first shows. At scale 2 they opened half a
+// title bar too low: the frame the manager announces is in the server's pixels, not Qt's.
+TEST_P(ScaledWindows, OpenCentredOnTheirMonitorWithoutAJump)
 {
-    ASSERT_TRUE(m_session.isRunning());
+    const qreal scale = GetParam().factor;
     for (const QRect& monitor : m_session.monitors()) {
         SCOPED_TRACE("monitor " + describe(monitor));
-        const QString mainWindow = startWithPointerOn(monitor);
-        ASSERT_FALSE(mainWindow.isEmpty());
-        ASSERT_TRUE(isCentredOn(waitUntilCentred(mainWindow, mainClientSize, monitor), monitor));
-
         TopLevelMoves moves(m_session);
-        const QString about = openAbout(mainWindow);
+        const QString mainWindow = startWithPointerOn(monitor, m_environment);
+        ASSERT_FALSE(mainWindow.isEmpty()) << "no window titled \"Kestrova Aphorel  \"";
+        expectOpensCentred(moves, mainWindow, mainClientSize, monitor);
+
+        const QString about = openAbout(mainWindow, scale);
         ASSERT_FALSE(about.isEmpty()) << "no window titled \"About Aphorel\"";
-        const QRect frame = waitUntilCentred(about, aboutClientSize, monitor);
-        EXPECT_TRUE(isCentredOn(frame, monitor)) << "the frame lies at " << describe(frame);
-        const std::vector<QPoint> places = moves.placesSinceMapped(about);
-        EXPECT_EQ(places.size(), 1U) << "shown at, then moved to:" << describe(places);
+        expectOpensCentred(moves, about, aboutClientSize, monitor);
+        clickIn(about, okButton, scale);
+        ASSERT_TRUE(m_session.waitForNoWindow(aboutTitle, 20s)) << "OK did not close the About window";
+
+        // No room beside the main window on any monitor here, so the help is centred too.
+        clickIn(mainWindow, helpButton, scale);
+        const QString help = m_session.waitForWindow(helpTitle, 30s);
+        ASSERT_FALSE(help.isEmpty()) << "no window titled \"Aphorel Help\"";
+        expectOpensCentred(moves, help, helpClientSize, monitor);
         endProgram();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Scalings, ScaledWindows,
+                         testing::Values(Scaling { "unscaled", 1 }, Scaling { "qt_scale_factor_1_5", 1.5, "1.5" },
+                                         Scaling { "qt_scale_factor_2", 2, "2" },
+                                         Scaling { "xft_dpi_144", 1.5, nullptr, 144 },
+                                         Scaling { "xft_dpi_192", 2, nullptr, 192 }),
+                         [](const testing::TestParamInfo<Scaling>& row) { return std::string(row.param.name); });
 
 TEST_F(AphorelDesktopTest, ASecondStartBringsTheFirstToTheFrontAndNotAStrangerOfTheSameTitle)
 {
@@ -378,10 +467,10 @@ protected:
         if (!qEnvironmentVariableIsEmpty("XSESSION_MONITORS"))
             GTEST_SKIP() << "each case makes its own screen, in this window manager's run without XSESSION_MONITORS";
     }
-    QString startWithPointerAt(XSession& session, QPoint pointer)
+    QString startWithPointerAt(XSession& session, QPoint pointer, const QProcessEnvironment& environment = {})
     {
         session.movePointer(pointer.x(), pointer.y());
-        session.start(QStringLiteral(APHOREL_PATH));
+        session.start(QStringLiteral(APHOREL_PATH), {}, {}, environment);
         return session.waitForWindow(mainTitle, 30s);
     }
     // The window with its frame centred on the monitor, and staying there for a second.
@@ -398,15 +487,21 @@ protected:
     }
 };
 
-TEST_F(AphorelMonitorChangeTest, TheWindowComesBackWhenItsMonitorIsRemoved)
+class MonitorRemoved : public AphorelMonitorChangeTest, public testing::WithParamInterface<Scaling> { };
+
+TEST_P(MonitorRemoved, TheWindowComesBackCentredOnTheOther)
 {
-    XSession session(XSession::optionsFor(XSession::monitorLayouts().front())); // side by side
+    // Side by side.
+    XSession session(scaled(XSession::optionsFor(XSession::monitorLayouts().front()), GetParam().factor));
     ASSERT_TRUE(session.isRunning());
     if (session.windowManager() == WindowManager::Xfwm4)
         GTEST_SKIP() << "xfwm4 does not know monitors cut out of one Xvfb screen";
     const QRect left = session.monitors()[0];
     const QRect right = session.monitors()[1];
-    const QString window = startWithPointerAt(session, right.center());
+    QProcessEnvironment environment;
+    if (GetParam().qtScaleFactor != nullptr)
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(GetParam().qtScaleFactor));
+    const QString window = startWithPointerAt(session, right.center(), environment);
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(settlesCentredOn(session, window, right));
 
@@ -414,6 +509,10 @@ TEST_F(AphorelMonitorChangeTest, TheWindowComesBackWhenItsMonitorIsRemoved)
     EXPECT_TRUE(settlesCentredOn(session, window, left))
         << "the frame lies at " << describe(session.frameGeometry(window));
 }
+
+INSTANTIATE_TEST_SUITE_P(Scalings, MonitorRemoved,
+                         testing::Values(Scaling { "unscaled", 1 }, Scaling { "qt_scale_factor_2", 2, "2" }),
+                         [](const testing::TestParamInfo<Scaling>& row) { return std::string(row.param.name); });
 
 TEST_F(AphorelMonitorChangeTest, TheWindowComesBackWhenTheScreenShrinks)
 {

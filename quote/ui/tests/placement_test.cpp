@@ -53,10 +53,11 @@ TEST(Placement, TwipsRoundToTheNearestPixel)
 
 struct FramedCase {
     const char* name;
-    QRect monitor;
-    QSize client;
-    QMargins frame;
-    QPoint clientPlace;
+    QRect monitor; // Qt's coordinates
+    QSize client; // Qt's pixels
+    QMargins frame; // the X server's pixels
+    QPoint clientPlace; // Qt's coordinates
+    qreal scale = 1;
 };
 
 void PrintTo(const FramedCase& row, std::ostream* out)
@@ -66,16 +67,29 @@ void PrintTo(const FramedCase& row, std::ostream* out)
 
 class FramedCentringTest : public testing::TestWithParam<FramedCase> { };
 
-// The frame, not the client area, is centred on the monitor; the client area goes inside it.
+// Where Qt puts a point of its coordinates on a scaled monitor, in the X server's pixels: the
+// offset from the monitor's corner scaled and rounded, halves away from zero.
+int inServerPixels(int coordinate, int corner, qreal scale)
+{
+    return corner + static_cast<int>(std::lround((coordinate - corner) * scale));
+}
+
+// The frame, not the client area, is centred on the monitor, in the X server's pixels, where
+// the frame is counted; the client area goes inside it.
 TEST_P(FramedCentringTest, CentresTheFrameOnTheMonitor)
 {
     const FramedCase& row = GetParam();
-    const QPoint client = centredClientPosition(row.monitor, row.client, row.frame);
+    const QPoint client = centredClientPosition(row.monitor, row.client, row.frame, row.scale);
     EXPECT_EQ(client, row.clientPlace);
-    const QRect outer = QRect(client, row.client).marginsAdded(row.frame);
-    // Within a pixel of the monitor's middle, as twips rounded to pixels allow.
-    EXPECT_LE(std::abs(2 * outer.x() + outer.width() - (2 * row.monitor.x() + row.monitor.width())), 2);
-    EXPECT_LE(std::abs(2 * outer.y() + outer.height() - (2 * row.monitor.y() + row.monitor.height())), 2);
+    const QRect outer = QRect(QPoint(inServerPixels(client.x(), row.monitor.x(), row.scale),
+                                     inServerPixels(client.y(), row.monitor.y(), row.scale)),
+                              row.client * row.scale)
+                            .marginsAdded(row.frame);
+    const QRect monitor(row.monitor.topLeft(), row.monitor.size() * row.scale);
+    // Within a pixel of the monitor's middle, as twips rounded to pixels, and Qt's pixels on
+    // the server's, allow.
+    EXPECT_LE(std::abs(2 * outer.x() + outer.width() - (2 * monitor.x() + monitor.width())), 2);
+    EXPECT_LE(std::abs(2 * outer.y() + outer.height() - (2 * monitor.y() + monitor.height())), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,7 +108,21 @@ INSTANTIATE_TEST_SUITE_P(
                      { 1024, 0, 320, 200 },
                      { 373, 270 },
                      { 10, 20, 10, 0 },
-                     { 1024 - 36 + 10, -45 + 20 } }),
+                     { 1024 - 36 + 10, -45 + 20 } },
+        // At 2 a frame's 20 pixels are 10 of Qt's. The client area belongs at the server's
+        // (639, 514.5): Qt's pixels fall on even ones only.
+        FramedCase { "ScaleTwo", { 0, 0, 1024, 768 }, { 385, 263 }, { 1, 20, 1, 1 }, { 319, 257 }, 2 },
+        FramedCase {
+            "ScaleTwoRightMonitor", { 2048, 0, 1024, 768 }, { 385, 263 }, { 1, 20, 1, 1 }, { 2048 + 319, 257 }, 2 },
+        // 2560 x 2048 of the server's pixels left of the primary: the client area belongs at
+        // (-1665.1, 760.9); Qt's nearest is a pixel less than the nearest of the server's.
+        FramedCase { "ScaleTwoMonitorLeftOfThePrimary", { -2560, 0, 1280, 1024 }, { 385, 263 }, {}, { -2113, 380 }, 2 },
+        // A title bar of 26 pixels, as openbox draws it for Xft.dpi 144: the client area belongs at
+        // the server's (479, 391), which Qt cannot reach; (479, 390) is as near as (479, 392).
+        FramedCase { "ScaleOneAndAHalf", { 0, 0, 1024, 768 }, { 385, 263 }, { 1, 26, 1, 1 }, { 319, 260 }, 1.5 },
+        // metacity's 37-pixel title bar over the About window.
+        FramedCase {
+            "ScaleOneAndAHalfTitleBarOnly", { 0, 0, 1024, 768 }, { 355, 328 }, { 0, 37, 0, 0 }, { 334, 232 }, 1.5 }),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct BackInSightCase {
