@@ -11,6 +11,7 @@ namespace glowerbox {
 // object goes: Qt reads its platform from the environment while the application object is made,
 // and the programs the eyes start later (the desktop's opener and what it opens) would
 // otherwise inherit the choice.
+// The viewer keeps a twin in quote/startup/scopedenvironment.h.
 class ScopedEnvironment {
 public:
     ScopedEnvironment() = default;

@@ -11,6 +11,7 @@ namespace aphorel {
 // object goes: Qt reads its platform from the environment while the application object is made,
 // and the programs the viewer starts later (the desktop's opener and what it opens) would
 // otherwise inherit the choice.
+// The eyes keep a twin in eyes/startup/scopedenvironment.h.
 class ScopedEnvironment {
 public:
     ScopedEnvironment() = default;
