@@ -56,8 +56,13 @@ std::optional<EyesCommand> ChooseFromMenu(QMenu& menu, const QPoint& at, MenuOpe
         menu.close();
     });
     // From the menu's own loop, once it shows: selecting before would be undone by showing.
-    if (opening == MenuOpening::Keyboard)
-        QTimer::singleShot(0, &menu, [&menu] { menu.setActiveAction(menu.actions().value(0)); });
+    QTimer selectFirst;
+    if (opening == MenuOpening::Keyboard) {
+        selectFirst.setSingleShot(true);
+        QObject::connect(&selectFirst, &QTimer::timeout, &menu,
+                         [&menu] { menu.setActiveAction(menu.actions().value(0)); });
+        selectFirst.start(0);
+    }
     menu.exec(at);
     QObject::disconnect(trigger);
     return chosen;
