@@ -143,14 +143,14 @@ void HelpViewer::placeBeside(const QWidget* owner)
 {
     // Beside the owner where the screen has room, so that the help hides none of the window
     // it explains; centred on the screen otherwise.
-    const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    if (!owner || !owner->isVisible() || !screen) {
+    const QScreen* screen = owner && owner->isVisible() ? monitorOf(*owner) : nullptr;
+    if (!screen) {
         CenterForm(*this);
         return;
     }
     constexpr int Gap = 8;
     const QRect room = screen->availableGeometry();
-    const QRect ownerPlace = owner->frameGeometry();
+    const QRect ownerPlace = shownFrameGeometry(*owner);
     int left = 0;
     if (ownerPlace.right() + Gap + width() <= room.right())
         left = ownerPlace.right() + Gap;

@@ -1,6 +1,7 @@
 #include "placement.h"
 
 #include "stepbystep.h"
+#include "x11connection.h"
 #include "x11frameextents.h"
 
 #include <QCursor>
@@ -113,7 +114,7 @@ QScreen* monitorOf(const QWidget& window)
     // Qt learns a window's new monitor only from the events a move brings, so a window that
     // was placed but has not been shown yet is taken to be where it was placed.
     if (window.isVisible() || window.testAttribute(Qt::WA_Moved)) {
-        const QRect place = window.isVisible() ? window.frameGeometry() : window.geometry();
+        const QRect place = window.isVisible() ? shownFrameGeometry(window) : window.geometry();
         if (QScreen* monitor = QGuiApplication::screenAt(place.center()))
             return monitor;
     }
@@ -137,6 +138,29 @@ QMargins knownFrame(const QWidget& window)
     const QMargins inQtPixels(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                               frame.bottom() - client.bottom());
     return inQtPixels * window.devicePixelRatio();
+}
+
+QRect shownFrameGeometry(const QWidget& window)
+{
+    const std::optional<X11Connection> x11 = X11Connection::ofApplication();
+    const auto corner = x11 ? x11->positionOnScreen(static_cast<xcb_window_t>(window.winId())) : std::nullopt;
+    if (!corner)
+        return window.frameGeometry();
+    // Qt shrinks each monitor's pixels about its top-left corner, which stays where the
+    // server has it.
+    const qreal scale = window.devicePixelRatio();
+    const QRect client(QPoint(corner->first, corner->second), (QSizeF(window.size()) * scale).toSize());
+    const QRect frame = client.marginsAdded(knownFrame(window));
+    for (const QScreen* monitor : QGuiApplication::screens()) {
+        const QRect monitorPixels(monitor->geometry().topLeft(), (QSizeF(monitor->geometry().size()) * scale).toSize());
+        if (!monitorPixels.contains(frame.center()))
+            continue;
+        auto toQt = [&](QPoint pixel) {
+            return monitorPixels.topLeft() + QPointF(pixel - monitorPixels.topLeft()) / scale;
+        };
+        return QRectF(toQt(frame.topLeft()), QSizeF(frame.size()) / scale).toRect();
+    }
+    return window.frameGeometry();
 }
 
 namespace {

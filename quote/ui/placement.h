@@ -63,6 +63,11 @@ QScreen* monitorOf(const QWidget& window);
 // neither knows.
 QMargins knownFrame(const QWidget& window);
 
+// Where a shown window lies, frame included, in Qt's coordinates, from where the X server has
+// it. Qt's own idea lags behind a window that went to another monitor: it reads the window's
+// new place in the old monitor's coordinates. Qt's idea where there is no X server to ask.
+QRect shownFrameGeometry(const QWidget& window);
+
 // Centres a window, frame included, on its monitor without changing its size. A window owned
 // by another (the About window, the help) goes on its owner's monitor. Before a window is
 // first shown, the window manager is asked what frame it will give it, so the window appears

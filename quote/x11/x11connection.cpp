@@ -103,6 +103,15 @@ bool X11Connection::isViewable(xcb_window_t window) const
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+std::optional<std::pair<int, int>> X11Connection::positionOnScreen(xcb_window_t window) const
+{
+    const auto reply = AdoptReply(xcb_translate_coordinates_reply(
+        m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr));
+    if (!reply)
+        return std::nullopt;
+    return std::pair<int, int>(reply->dst_x, reply->dst_y);
+}
+
 bool X11Connection::managerRuns() const
 {
     // A manager that went away leaves its property on the root; its check window goes with it.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace aphorel {
@@ -53,6 +54,9 @@ public:
     // The values of a 32-bit property of the given type; empty when the window lacks it.
     std::vector<std::uint32_t> values(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const;
     bool isViewable(xcb_window_t window) const;
+    // Where the window's top-left corner lies on the screen, in the server's pixels; nothing
+    // once the window is gone.
+    std::optional<std::pair<int, int>> positionOnScreen(xcb_window_t window) const;
 
     // Whether an EWMH window manager runs: its check window exists and names itself.
     bool managerRuns() const;
