@@ -6,7 +6,7 @@ namespace aphorel {
 
 namespace {
 
-// The keys of the freedesktop Desktop Entry specification.
+// The platform-data keys under which launchers hand over their start-up token.
 const QString ActivationTokenKey = QStringLiteral("activation-token");
 const QString StartupIdKey = QStringLiteral("desktop-startup-id");
 

@@ -34,9 +34,9 @@ std::optional<std::uint32_t> processOfOwner(xcb_connection_t* connection, xcb_wi
     if (::getsockname(xcb_get_file_descriptor(connection), reinterpret_cast<sockaddr*>(&address), &length) != 0
         || address.ss_family != AF_UNIX)
         return std::nullopt;
-    const xcb_res_client_id_spec_t spec { owner, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID };
+    const xcb_res_client_id_spec_t ownersProcess { owner, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID };
     const auto reply = AdoptReply(
-        xcb_res_query_client_ids_reply(connection, xcb_res_query_client_ids(connection, 1, &spec), nullptr));
+        xcb_res_query_client_ids_reply(connection, xcb_res_query_client_ids(connection, 1, &ownersProcess), nullptr));
     if (!reply)
         return std::nullopt;
     for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
