@@ -146,12 +146,12 @@ QRect shownFrameGeometry(const QWidget& window)
     const auto corner = x11 ? x11->positionOnScreen(static_cast<xcb_window_t>(window.winId())) : std::nullopt;
     if (!corner)
         return window.frameGeometry();
-    // Qt shrinks each monitor's pixels about its top-left corner, which stays where the
-    // server has it.
-    const qreal scale = window.devicePixelRatio();
-    const QRect client(QPoint(corner->first, corner->second), (QSizeF(window.size()) * scale).toSize());
-    const QRect frame = client.marginsAdded(knownFrame(window));
+    // Qt shrinks each monitor's pixels by that monitor's scale about its top-left corner, which
+    // stays where the server has it; the window's size is in the scale it was drawn at.
+    const QSize clientPixels = (QSizeF(window.size()) * window.devicePixelRatio()).toSize();
+    const QRect frame = QRect(QPoint(corner->first, corner->second), clientPixels).marginsAdded(knownFrame(window));
     for (const QScreen* monitor : QGuiApplication::screens()) {
+        const qreal scale = monitor->devicePixelRatio();
         const QRect monitorPixels(monitor->geometry().topLeft(), (QSizeF(monitor->geometry().size()) * scale).toSize());
         if (!monitorPixels.contains(frame.center()))
             continue;
